@@ -1,0 +1,310 @@
+#include "ZipTestSupport.h"
+
+#include "ZAExcept.h"
+
+using namespace ziptest;
+
+namespace {
+
+class ZipWrite : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        src = dir.filePath(QStringLiteral("src/"));
+        archive = dir.filePath(QStringLiteral("out/backup.zip"));
+        temp = dir.filePath(QStringLiteral("temp/"));
+        QDir().mkpath(dir.filePath(QStringLiteral("out")));
+        QDir().mkpath(temp);
+        zip.setObjectName(QStringLiteral("ZipF"));
+        zip.TempDir = temp;
+    }
+
+    QTemporaryDir dir;
+    QString src;
+    QString archive;
+    QString temp;
+    TZipArchiver zip;
+};
+
+} // namespace
+
+TEST_F(ZipWrite, TreeAtEveryLevelIsAcceptedByEveryTool)
+{
+    writeFile(src + QStringLiteral("text.txt"), textBytes(20000));
+    writeFile(src + QStringLiteral("random.bin"), randomBytes(300000, 1));
+    writeFile(src + QStringLiteral("empty.dat"), {});
+    writeFile(src + QStringLiteral(".hidden"), "dot file");
+    writeFile(src + QStringLiteral("sub/deeper/leaf.txt"), "leaf");
+    writeFile(src + QStringLiteral("readonly.txt"), "keep me");
+    QFile::setPermissions(src + QStringLiteral("readonly.txt"), QFile::ReadOwner);
+    QDir().mkpath(src + QStringLiteral("emptyfolder"));
+
+    for (int level : {0, 1, 6, 9}) {
+        SCOPED_TRACE(level);
+        QFile::remove(archive);
+        zip.SetCompressionMode(level);
+        buildArchive(zip, archive, src);
+        expectAcceptedByTools(archive);
+
+        const PythonView view = readWithPython(archive);
+        if (!view.ran)
+            continue;
+        EXPECT_EQ(view.entries.size(), 9);
+        const QJsonObject text = view.entry(QStringLiteral("text.txt"));
+        EXPECT_EQ(text.value(QStringLiteral("method")).toInt(), level == 0 ? 0 : 8);
+        EXPECT_EQ(text.value(QStringLiteral("size")).toInteger(), textBytes(20000).size());
+        const QJsonObject empty = view.entry(QStringLiteral("empty.dat"));
+        EXPECT_EQ(empty.value(QStringLiteral("method")).toInt(), 0);
+        EXPECT_EQ(empty.value(QStringLiteral("csize")).toInt(), 0);
+        EXPECT_EQ(empty.value(QStringLiteral("crc")).toInt(), 0);
+        EXPECT_EQ(view.entry(QStringLiteral(".hidden")).value(QStringLiteral("data")).toString(),
+                  QString::fromLatin1(QByteArray("dot file").toHex()));
+        EXPECT_FALSE(view.entry(QStringLiteral("emptyfolder/")).isEmpty());
+        EXPECT_EQ(view.entry(QStringLiteral("readonly.txt")).value(QStringLiteral("attr")).toInt() & 0x21, 0x21);
+    }
+}
+
+TEST_F(ZipWrite, NamesOutsideAsciiAndTheCommentSurvive)
+{
+    writeFile(src + QStringLiteral("Отчёт.txt"), "cyrillic fits code page 866");
+    writeFile(src + QStringLiteral("日本.txt"), "needs UTF-8");
+    zip.FileName = archive;
+    zip.BaseDir = src;
+    zip.FileMasks = {QStringLiteral("*.*")};
+    zip.OpenArchive();
+    zip.SetComment(QStringLiteral("Архив за неделю"));
+    zip.AddFiles();
+    zip.CloseArchive();
+
+    expectAcceptedByTools(archive);
+    const PythonView view = readWithPython(archive);
+    if (!view.ran)
+        GTEST_SKIP() << "python absent";
+    EXPECT_EQ(view.comment, QStringLiteral("Архив за неделю"));
+    const QJsonObject oem = view.entry(QStringLiteral("Отчёт.txt"));
+    ASSERT_FALSE(oem.isEmpty());
+    EXPECT_EQ(oem.value(QStringLiteral("flags")).toInt() & 0x800, 0);
+    const QJsonObject utf8 = view.entry(QStringLiteral("日本.txt"));
+    ASSERT_FALSE(utf8.isEmpty());
+    EXPECT_EQ(utf8.value(QStringLiteral("flags")).toInt() & 0x800, 0x800);
+
+    // Our reader gives the same names back.
+    TZipArchiver reader;
+    reader.FileName = archive;
+    reader.OpenArchive();
+    EXPECT_GE(reader.DirManager()->Items.FindName(QStringLiteral("Отчёт.txt")), 0);
+    EXPECT_GE(reader.DirManager()->Items.FindName(QStringLiteral("日本.txt")), 0);
+    EXPECT_EQ(reader.Comment(), QStringLiteral("Архив за неделю"));
+}
+
+TEST_F(ZipWrite, Zip64FieldsForcedForEveryEntryAreReadByEveryTool)
+{
+    writeFile(src + QStringLiteral("a.txt"), textBytes(3000));
+    writeFile(src + QStringLiteral("b.bin"), randomBytes(70000, 2));
+    writeFile(src + QStringLiteral("empty"), {});
+    zip.Zip64Mode = zmAlways;
+    buildArchive(zip, archive, src);
+    expectAcceptedByTools(archive);
+
+    TZipArchiver reader;
+    reader.FileName = archive;
+    reader.OpenArchive();
+    const TZADirArray &items = reader.DirManager()->Items;
+    ASSERT_EQ(items.Count(), 3);
+    for (qsizetype i = 0; i < items.Count(); ++i)
+        EXPECT_TRUE(items.GetItem(i).HasZip64Extra);
+    EXPECT_EQ(items.GetItem(items.FindName(QStringLiteral("b.bin"))).UncompressedSize, 70000u);
+}
+
+TEST_F(ZipWrite, ReplacingAnEarlyEntryKeepsTheOthersIntact)
+{
+    for (int i = 1; i <= 5; ++i)
+        writeFile(src + QStringLiteral("f%1.txt").arg(i), textBytes(500 * i));
+    buildArchive(zip, archive, src);
+
+    writeFile(src + QStringLiteral("f2.txt"), "replaced");
+    zip.Options.OverwriteMode = omAlways;
+    buildArchive(zip, archive, src, {QStringLiteral("f2.txt")});
+
+    expectAcceptedByTools(archive);
+    const PythonView view = readWithPython(archive);
+    if (!view.ran)
+        GTEST_SKIP() << "python absent";
+    ASSERT_EQ(view.entries.size(), 5);
+    EXPECT_EQ(view.entry(QStringLiteral("f2.txt")).value(QStringLiteral("data")).toString(),
+              QString::fromLatin1(QByteArray("replaced").toHex()));
+    EXPECT_EQ(view.entry(QStringLiteral("f5.txt")).value(QStringLiteral("datalen")).toInt(),
+              textBytes(2500).size());
+    EXPECT_TRUE(leftoverTempFiles(temp).isEmpty());
+}
+
+TEST_F(ZipWrite, IfNewerReplacesOnlyFilesNewerThanTheirEntry)
+{
+    const QDateTime base(QDate(2023, 5, 1), QTime(10, 0, 0));
+    writeFile(src + QStringLiteral("same.txt"), "same");
+    writeFile(src + QStringLiteral("newer.txt"), "old text");
+    setModified(src + QStringLiteral("same.txt"), base);
+    setModified(src + QStringLiteral("newer.txt"), base);
+    zip.Options.OverwriteMode = omIfNewer;
+    buildArchive(zip, archive, src);
+
+    writeFile(src + QStringLiteral("same.txt"), "SAME");
+    setModified(src + QStringLiteral("same.txt"), base.addMSecs(1500)); // same DOS two-second step
+    writeFile(src + QStringLiteral("newer.txt"), "new text");
+    setModified(src + QStringLiteral("newer.txt"), base.addSecs(2));
+    buildArchive(zip, archive, src);
+
+    const PythonView view = readWithPython(archive);
+    if (!view.ran)
+        GTEST_SKIP() << "python absent";
+    EXPECT_EQ(view.entry(QStringLiteral("same.txt")).value(QStringLiteral("data")).toString(),
+              QString::fromLatin1(QByteArray("same").toHex()));
+    EXPECT_EQ(view.entry(QStringLiteral("newer.txt")).value(QStringLiteral("data")).toString(),
+              QString::fromLatin1(QByteArray("new text").toHex()));
+}
+
+TEST_F(ZipWrite, AppendingLeavesEarlierEntriesWhereTheyWere)
+{
+    writeFile(src + QStringLiteral("one.txt"), textBytes(100));
+    buildArchive(zip, archive, src);
+    const QByteArray before = testfiles::readBytes(archive);
+
+    writeFile(src + QStringLiteral("two.txt"), textBytes(200));
+    buildArchive(zip, archive, src);
+    const QByteArray after = testfiles::readBytes(archive);
+
+    TZipArchiver reader;
+    reader.FileName = archive;
+    reader.OpenArchive();
+    const TDirItem &two = reader.DirManager()->Items.GetItem(1);
+    ASSERT_EQ(two.FileName, QStringLiteral("two.txt"));
+    EXPECT_EQ(after.left(qsizetype(two.LocalHeaderOffset)), before.left(qsizetype(two.LocalHeaderOffset)));
+    expectAcceptedByTools(archive);
+}
+
+TEST_F(ZipWrite, CancelHalfWayLeavesTheArchiveByteIdentical)
+{
+    for (int i = 1; i <= 3; ++i)
+        writeFile(src + QStringLiteral("f%1.bin").arg(i), randomBytes(200000, quint32(i)));
+    buildArchive(zip, archive, src);
+    const QByteArray before = testfiles::readBytes(archive);
+
+    for (int i = 1; i <= 3; ++i)
+        writeFile(src + QStringLiteral("f%1.bin").arg(i), randomBytes(200000, quint32(10 + i)));
+    int started = 0;
+    zip.OnFileProgress = [&](TZABaseArchiver &, const QString &, double, TZAProcessOperation,
+                             TZAProgressPhase phase, bool &cancel) {
+        if (phase == ppStart)
+            ++started;
+        cancel = started == 3 && phase == ppProcess;
+    };
+    EXPECT_NO_THROW(buildArchive(zip, archive, src));
+
+    EXPECT_EQ(testfiles::readBytes(archive), before);
+    EXPECT_TRUE(leftoverTempFiles(temp).isEmpty());
+    expectAcceptedByTools(archive);
+}
+
+TEST_F(ZipWrite, CancelAtTheStartCommitsNothingLater)
+{
+    writeFile(src + QStringLiteral("a.txt"), "a");
+    zip.OnOverallProgress = [](TZABaseArchiver &, double, TZAProcessOperation,
+                               TZAProgressPhase phase, bool &cancel) { cancel = phase == ppStart; };
+    buildArchive(zip, archive, src);
+
+    TZipArchiver reader;
+    reader.FileName = archive;
+    reader.OpenArchive();
+    EXPECT_EQ(reader.DirManager()->Items.Count(), 0);
+    expectAcceptedByTools(archive);
+}
+
+TEST_F(ZipWrite, FailedEntryIgnoredIsDroppedWithoutLeavingBytes)
+{
+    writeFile(src + QStringLiteral("a.txt"), textBytes(100));
+    writeFile(src + QStringLiteral("gone.txt"), textBytes(100));
+    writeFile(src + QStringLiteral("z.txt"), textBytes(100));
+    QStringList failed;
+    zip.OnProcessFileFailure = [&](TZABaseArchiver &, const QString &name, TZAProcessOperation, int native,
+                                   int, const QString &, TZAAction &action) {
+        failed << name + u' ' + QString::number(native);
+        action = fxaIgnore;
+    };
+    zip.FileName = archive;
+    zip.BaseDir = src;
+    zip.FileMasks = {QStringLiteral("*.*")};
+    zip.OpenArchive();
+    zip.BeginUpdate();
+    zip.AddFiles();
+    QFile::remove(src + QStringLiteral("gone.txt"));
+    zip.EndUpdate();
+    zip.CloseArchive();
+
+    EXPECT_EQ(failed, QStringList{QDir(src).filePath(QStringLiteral("gone.txt")) + QStringLiteral(" 33")});
+    const PythonView view = readWithPython(archive);
+    if (view.ran) {
+        EXPECT_EQ(view.entries.size(), 2);
+        EXPECT_TRUE(view.entry(QStringLiteral("gone.txt")).isEmpty());
+    }
+    expectAcceptedByTools(archive);
+}
+
+TEST_F(ZipWrite, UnansweredFailureAbortsAndRollsBack)
+{
+    writeFile(src + QStringLiteral("a.txt"), "a");
+    buildArchive(zip, archive, src);
+    const QByteArray before = testfiles::readBytes(archive);
+
+    writeFile(src + QStringLiteral("b.txt"), "b");
+    zip.OpenArchive();
+    zip.BeginUpdate();
+    zip.AddFiles();
+    QFile::remove(src + QStringLiteral("b.txt"));
+    zip.EndUpdate();
+    zip.CloseArchive();
+    EXPECT_EQ(testfiles::readBytes(archive), before);
+}
+
+TEST_F(ZipWrite, ExclusionsAndTheArchiveItselfStayOut)
+{
+    writeFile(src + QStringLiteral("keep.txt"), "k");
+    writeFile(src + QStringLiteral("old.bak"), "b");
+    writeFile(src + QStringLiteral("sub/deep.bak"), "b");
+    writeFile(src + QStringLiteral("Tmp/x.txt"), "t");
+    writeFile(src + QStringLiteral("Tmp/inner/y.txt"), "t");
+    const QString inside = src + QStringLiteral("self.zip");
+    zip.ExclusionMasks = {QStringLiteral("*.bak"), src + QStringLiteral("Tmp/*.*")};
+    buildArchive(zip, inside, src);
+
+    TZipArchiver reader;
+    reader.FileName = inside;
+    reader.OpenArchive();
+    QStringList names;
+    for (qsizetype i = 0; i < reader.DirManager()->Items.Count(); ++i)
+        names << reader.DirManager()->Items.GetItem(i).FileName;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Tmp/"), QStringLiteral("keep.txt"), QStringLiteral("sub/")}));
+}
+
+TEST_F(ZipWrite, WithoutFolderEntriesOnlyRecurseDescends)
+{
+    writeFile(src + QStringLiteral("a.txt"), "a");
+    writeFile(src + QStringLiteral("sub/b.txt"), "b");
+    zip.Options.SearchAttr = 0x28AF;
+    zip.Options.Recurse = false;
+    buildArchive(zip, archive, src, {QStringLiteral("*.txt")});
+    TZipArchiver reader;
+    reader.FileName = archive;
+    reader.OpenArchive();
+    EXPECT_EQ(reader.DirManager()->Items.Count(), 1);
+    reader.CloseArchive();
+
+    QFile::remove(archive);
+    zip.Options.Recurse = true;
+    buildArchive(zip, archive, src, {QStringLiteral("*.txt")});
+    reader.OpenArchive();
+    EXPECT_EQ(reader.DirManager()->Items.Count(), 2);
+    EXPECT_GE(reader.DirManager()->Items.FindName(QStringLiteral("sub/b.txt")), 0);
+}
