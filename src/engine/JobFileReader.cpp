@@ -74,15 +74,20 @@ TBlock blockOf(const jobfile::JobSection &section, const QString &jobFileName)
 
 } // namespace
 
-bool ReadFDat(const QString &jobFileName, TBlocks &blocks)
+JobFileRead ReadJobs(const QString &jobFileName, TBlocks &blocks)
 {
     blocks.clear();
     const auto sections = jobfile::readSections(jobFileName, jobfile::EmptyLine::EndsSection);
     if (!sections)
-        return false;
+        return JobFileRead::NotOpened;
     for (const jobfile::JobSection &section : *sections)
         blocks.push_back(blockOf(section, jobFileName));
-    return true;
+    return blocks.empty() ? JobFileRead::WithoutJobs : JobFileRead::Read;
+}
+
+bool ReadFDat(const QString &jobFileName, TBlocks &blocks)
+{
+    return ReadJobs(jobFileName, blocks) == JobFileRead::Read;
 }
 
 } // namespace zentavo

@@ -79,6 +79,11 @@ bool TRunEngine::prepareSources(TBlock &block, TZipArchiver &zip)
         addTimed(sArchive + u' ' + source);
         zip.FileMasks << source.mid(baseDir.size());
     }
+    if (block.Sources.isEmpty()) {
+        // A job section cut off after its archive name names no source.
+        addTimed(sSourceNotFount);
+        raise(block, StatusFatal);
+    }
     if (zip.FileMasks.isEmpty()) {
         AddRep(report::Separator);
         raise(block, StatusFatal);

@@ -12,6 +12,8 @@ namespace {
 
 // A view of static bytes, so that it is ready for texts read during start-up.
 constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+constexpr QByteArrayView Utf16LeMark("\xFF\xFE");
+constexpr QByteArrayView Utf16BeMark("\xFE\xFF");
 
 bool isAscii(const QByteArray &bytes)
 {
@@ -28,10 +30,34 @@ std::optional<QString> asUtf8(QByteArrayView bytes)
     return text;
 }
 
+// The UTF-16 form the bytes are in, judged by the mark and a zero byte;
+// nothing for any other text.
+std::optional<Encoding> utf16Form(const QByteArray &bytes)
+{
+    if (!bytes.contains('\0'))
+        return std::nullopt;
+    if (bytes.startsWith(Utf16LeMark))
+        return Encoding::Utf16LeWithMark;
+    if (bytes.startsWith(Utf16BeMark))
+        return Encoding::Utf16BeWithMark;
+    return std::nullopt;
+}
+
+QStringConverter::Encoding utf16Converter(Encoding encoding)
+{
+    return encoding == Encoding::Utf16BeWithMark ? QStringConverter::Utf16BE : QStringConverter::Utf16LE;
+}
+
 } // namespace
 
 DecodedText decode(const QByteArray &bytes)
 {
+    if (const std::optional<Encoding> utf16 = utf16Form(bytes)) {
+        // As after the UTF-8 mark: only the one mark goes, and a broken
+        // character comes through as the replacement character.
+        QStringDecoder decoder(utf16Converter(*utf16), QStringDecoder::Flag::ConvertInitialBom);
+        return {decoder.decode(QByteArrayView(bytes).sliced(Utf16LeMark.size())), *utf16};
+    }
     if (bytes.startsWith(ByteOrderMark)) {
         // A mark says UTF-8; a byte that is not valid UTF-8 after it still
         // comes through as the replacement character, never as a lost line.
@@ -53,6 +79,14 @@ std::optional<QByteArray> encode(const QString &text, Encoding encoding)
     case Encoding::Cp1251: return codepage::encode(text, codepage::CodePage::Windows1251);
     case Encoding::Utf8: return text.toUtf8();
     case Encoding::Utf8WithMark: return ByteOrderMark.toByteArray() + text.toUtf8();
+    case Encoding::Utf16LeWithMark:
+    case Encoding::Utf16BeWithMark: {
+        QStringEncoder encoder(utf16Converter(encoding), QStringEncoder::Flag::WriteBom);
+        QByteArray bytes = encoder.encode(text);
+        if (encoder.hasError())
+            return std::nullopt;
+        return bytes;
+    }
     }
     return std::nullopt;
 }

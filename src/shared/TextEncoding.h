@@ -8,11 +8,13 @@
 // How the suite tells the encoding of a text file it reads (job files, the
 // language file, reports): a file that starts with the UTF-8 byte-order
 // mark, or whose bytes are valid UTF-8 and hold a non-ASCII character, is
-// UTF-8; any other is code page 1251, the Windows build's. The mark is
-// never part of the text.
+// UTF-8; one that starts with a UTF-16 byte-order mark and holds a zero
+// byte (which no text in code page 1251 has) is UTF-16, as a text editor
+// saves "Unicode"; any other is code page 1251, the Windows build's. The
+// mark is never part of the text.
 namespace textencoding {
 
-enum class Encoding { Cp1251, Utf8, Utf8WithMark };
+enum class Encoding { Cp1251, Utf8, Utf8WithMark, Utf16LeWithMark, Utf16BeWithMark };
 
 // The byte-order mark as a character: a second mark after the first is
 // kept in the text, so that the text is written back as it was read.
@@ -25,7 +27,8 @@ struct DecodedText {
 
 DecodedText decode(const QByteArray &bytes);
 
-// The bytes of the text in the encoding, the mark first for Utf8WithMark;
+// The bytes of the text in the encoding, the mark first for the encodings
+// with one;
 // nothing when a character has no form in it.
 std::optional<QByteArray> encode(const QString &text, Encoding encoding);
 

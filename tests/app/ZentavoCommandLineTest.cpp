@@ -50,3 +50,20 @@ TEST_F(ZentavoWithoutAScreen, AJobFileThatCannotBeReadIsToldOnce)
     const QByteArray told = "File read error " + QFile::encodeName(missing);
     EXPECT_EQ(user.errors.count(told), 1) << user.errors.constData();
 }
+
+// An emptied or overwritten job file is no backup that ran: a scheduled run
+// of it must fail every night, not report success.
+TEST_F(ZentavoWithoutAScreen, AJobFileWithoutAJobFailsTheRun)
+{
+    const QString path = user.path(QStringLiteral("Emptied.dat"));
+    for (const QByteArray &bytes :
+         {QByteArray(), QByteArray("no job mark here\n"), QByteArray("\x7f\x45\x4c\x46\x02\0\xff", 7)}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        EXPECT_EQ(run({QStringLiteral("/run"), QStringLiteral("/close"), path}), 2) << bytes.toHex().toStdString();
+        const QByteArray told = "File read error " + QFile::encodeName(path);
+        EXPECT_EQ(user.errors.count(told), 1) << user.errors.constData();
+    }
+}

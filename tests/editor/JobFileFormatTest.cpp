@@ -292,6 +292,18 @@ TEST_F(JobFileFormatTest, ASaveThatWouldReadBackAsUtf8IsWrittenWithTheMark)
         ::unlink(platform::fileNameBytes(name).constData());
 }
 
+// A job file saved as "Unicode" by a text editor is saved back in it.
+TEST_F(JobFileFormatTest, AUtf16FileIsSavedBackInUtf16)
+{
+    const QString job = QStringLiteral(u">\r\n\u0414\u043e\u043c\r\n/arc/a\r\nD=/home/\u00e4\r\nC=\r\nE=\r\n");
+    testfiles::writeBytes(path(), testfiles::utf16LeWithMark(job));
+    const std::optional<JobList> jobs = ReadJobFile(path());
+    ASSERT_TRUE(jobs);
+    ASSERT_EQ(jobs->names, QStringList{QStringLiteral(u"\u0414\u043e\u043c")});
+    ASSERT_EQ(SaveJobFile(path(), *jobs), QString());
+    EXPECT_EQ(testfiles::readBytes(path()), testfiles::utf16LeWithMark(QStringLiteral("Zentavo job file\r\n") + job));
+}
+
 // An editor that put a second mark before the first: the marks are kept as
 // read, and a file without a header still has its job.
 TEST_F(JobFileFormatTest, EveryMarkOfAFileSurvivesASave)

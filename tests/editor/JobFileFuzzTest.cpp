@@ -63,7 +63,7 @@ TEST(JobFileFuzz, ReadersSurviveAnyInputAndSavesReadBack)
     for (int round = 0; round < 1500; ++round) {
         testfiles::writeBytes(path, randomJobFile(random));
         zentavo::TBlocks blocks;
-        ASSERT_TRUE(zentavo::ReadFDat(path, blocks));
+        ASSERT_NE(zentavo::ReadJobs(path, blocks), zentavo::JobFileRead::NotOpened);
 
         const std::optional<pelvo::JobList> read = pelvo::ReadJobFile(path);
         ASSERT_TRUE(read);

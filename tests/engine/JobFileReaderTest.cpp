@@ -39,11 +39,18 @@ TEST_F(JobFileReaderTest, MissingOrUnnamedFileReadsNothing)
     EXPECT_FALSE(ReadFDat(dir.filePath(QStringLiteral("none.dat")), blocks));
 }
 
-TEST_F(JobFileReaderTest, FileWithoutJobsIsReadButEmpty)
+// An emptied or overwritten job file must not pass for one whose jobs ran.
+TEST_F(JobFileReaderTest, FileWithoutJobsIsNoJobFile)
 {
-    TBlocks blocks;
-    EXPECT_TRUE(ReadFDat(write({QStringLiteral("header only")}), blocks));
-    EXPECT_TRUE(blocks.empty());
+    TBlocks blocks(1);
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("header only\r\n"), QByteArray(">\r\n>\r\n"),
+                                    QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\x3e\0", 19)}) {
+        const QString path = dir.filePath(QStringLiteral("backup.dat"));
+        testfiles::writeBytes(path, bytes);
+        EXPECT_EQ(ReadJobs(path, blocks), JobFileRead::WithoutJobs) << bytes.toHex().toStdString();
+        EXPECT_FALSE(ReadFDat(path, blocks));
+        EXPECT_TRUE(blocks.empty());
+    }
 }
 
 TEST_F(JobFileReaderTest, ArchiveNamesGainExtensionAndFolder)
@@ -116,7 +123,8 @@ TEST_F(JobFileReaderTest, EmptyLineStartsTheNextJobWithoutMark)
 }
 
 // A job file from the Windows build is code page 1251; one saved by a
-// text editor may be UTF-8, with or without a byte-order mark, which must
+// text editor may be UTF-8, with or without a byte-order mark, or UTF-16
+// with its mark, which must
 // neither hide the first job nor garble its folders.
 TEST_F(JobFileReaderTest, ReadsEveryEncodingAJobFileMayHave)
 {
@@ -126,7 +134,9 @@ TEST_F(JobFileReaderTest, ReadsEveryEncodingAJobFileMayHave)
                             QStringLiteral("C=")};
     const QByteArray utf8 = lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
     const QString path = dir.filePath(QStringLiteral("backup.dat"));
-    for (const QByteArray &bytes : {testfiles::cp1251Lines(lines), utf8, QByteArray("\xEF\xBB\xBF") + utf8}) {
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QByteArray utf16 = testfiles::utf16LeWithMark(text);
+    for (const QByteArray &bytes : {testfiles::cp1251Lines(lines), utf8, QByteArray("\xEF\xBB\xBF") + utf8, utf16}) {
         testfiles::writeBytes(path, bytes);
         TBlocks blocks;
         ASSERT_TRUE(ReadFDat(path, blocks));

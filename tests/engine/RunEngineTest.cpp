@@ -1275,6 +1275,19 @@ TEST_F(RunEngineTest, ASourceThatGivesNoFileIsSaidSo)
     }
 }
 
+// A job file cut off right after a job's archive name: the job fails with a
+// line that says why.
+TEST_F(RunEngineTest, AJobCutOffAfterItsArchiveNameSaysItHasNoSource)
+{
+    const auto engine = run({QStringLiteral(">"), QStringLiteral("CutJob"), path(QStringLiteral("cut.zip"))});
+    EXPECT_EQ(engine->OverallResult(), StatusFatal);
+    const QStringList lines = view.untimedLines();
+    const qsizetype named = lines.indexOf(sNameArch + u' ' + path(QStringLiteral("cut.zip")));
+    ASSERT_GE(named, 0) << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(lines.value(named + 1), sSourceNotFount) << qPrintable(lines.join(u'\n'));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("cut.zip"))));
+}
+
 // A file that holds fewer bytes than its size said when it was chosen (as
 // one that shrinks while it is archived): its failure names it.
 TEST_F(RunEngineTest, AFileThatShrankIsNamedInItsFailure)

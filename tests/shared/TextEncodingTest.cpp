@@ -1,5 +1,7 @@
 #include "shared/TextEncoding.h"
 
+#include "TestFiles.h"
+
 #include <QList>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,29 @@ TEST(TextEncoding, EveryByteOrderMarkSurvivesReadingAndWriting)
         EXPECT_EQ(read.encoding, Encoding::Utf8WithMark);
         EXPECT_EQ(textencoding::encode(read.text, read.encoding), bytes) << bytes.toHex().toStdString();
     }
+}
+
+// A text editor's "Unicode" is UTF-16 with its mark, in either byte order;
+// code page 1251 text that starts with the same two bytes ("яю") has no
+// zero byte and stays what it is.
+TEST(TextEncoding, Utf16WithItsMarkIsReadAndWrittenBack)
+{
+    const QString text = QStringLiteral(u"\u0414\u043e\u043c \U0001F600\r\n");
+    const QByteArray little = testfiles::utf16LeWithMark(text);
+    for (const Encoding encoding : {Encoding::Utf16LeWithMark, Encoding::Utf16BeWithMark}) {
+        const std::optional<QByteArray> bytes = textencoding::encode(text, encoding);
+        ASSERT_TRUE(bytes);
+        if (encoding == Encoding::Utf16LeWithMark) {
+            EXPECT_EQ(*bytes, little);
+        }
+        const textencoding::DecodedText read = textencoding::decode(*bytes);
+        EXPECT_EQ(read.encoding, encoding);
+        EXPECT_EQ(read.text, text);
+        EXPECT_EQ(textencoding::encode(QChar(textencoding::MarkCharacter) + text, encoding), bytes->left(2) + *bytes);
+    }
+    const textencoding::DecodedText cp1251 = textencoding::decode("\xFF\xFE header\r\n");
+    EXPECT_EQ(cp1251.encoding, Encoding::Cp1251);
+    EXPECT_EQ(cp1251.text, QStringLiteral(u"\u044f\u044e header\r\n"));
 }
 
 // Code page 1251 bytes may happen to form valid UTF-8 ("Р–" is D0 96, the

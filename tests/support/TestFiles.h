@@ -32,6 +32,16 @@ inline QByteArray cp1251Lines(const QStringList &lines)
     return bytes;
 }
 
+// The text as a text editor saves it as "Unicode": UTF-16, little end
+// first, after its byte-order mark.
+inline QByteArray utf16LeWithMark(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text)
+        bytes += QByteArray(1, char(c.unicode() & 0xFF)) + char(c.unicode() >> 8);
+    return bytes;
+}
+
 inline QStringList linesOfCp1251(const QByteArray &bytes)
 {
     QStringDecoder decoder("windows-1251");

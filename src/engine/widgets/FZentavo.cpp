@@ -447,14 +447,15 @@ bool TFormZentavo::OpenJobFile(const QString &path, bool cancelAutoRun, const QS
 
 bool TFormZentavo::ReadJobFile(bool cancelAutoRun, const QString &errorTitle)
 {
-    m_jobFileRead = ReadFDat(m_document.path, m_document.jobs);
+    const JobFileRead read = ReadJobs(m_document.path, m_document.jobs);
+    m_jobFileRead = read != JobFileRead::NotOpened;
     m_formRep->SetJobFileName(m_document.path);
     LabelNameFile->setText(m_jobFileRead ? m_document.path : sNotLoad);
     StatusPanel[1]->setText(QString::number(m_document.jobs.size()));
     FRun->setEnabled(m_jobFileRead);
     FPrint->setEnabled(m_jobFileRead);
-    if (m_jobFileRead || m_document.path.isEmpty())
-        return !m_document.jobs.empty();
+    if (read == JobFileRead::Read || m_document.path.isEmpty())
+        return read == JobFileRead::Read;
 
     platform::MessageRequest request{errorTitle.isEmpty() ? windowTitle() : errorTitle,
                                      sReadError + u' ' + m_document.path,

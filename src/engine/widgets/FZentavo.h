@@ -142,9 +142,9 @@ private:
     void HAboutClick();
     // Reads the document's file into its jobs and shows the outcome: the file's name
     // or "Not loaded!", the job count, Run and Print enabled when the file
-    // could be read (also without jobs). A file that cannot be read is a
-    // message (titled errorTitle, else the caption) and, with cancelAutoRun,
-    // cancels an automatic run. False without jobs.
+    // could be read (also without jobs). A file that cannot be read or holds
+    // no job is a message (titled errorTitle, else the caption) and, with
+    // cancelAutoRun, cancels an automatic run. False without jobs.
     bool ReadJobFile(bool cancelAutoRun, const QString &errorTitle = {});
     void setCommandsEnabled(bool enabled);
     void showResult(int result);

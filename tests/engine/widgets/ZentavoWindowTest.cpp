@@ -261,15 +261,17 @@ TEST_F(ZentavoWindowTest, AFileThatCannotBeReadIsNotLoadedAndCannotBeRun)
     EXPECT_FALSE(form->Runs().HasWorker()) << "a file that was not read must not end in a green Ok";
 }
 
-// A file that is read but holds no job is no read error: it shows its
-// count of 0 and keeps its commands.
+// A file that is read but holds no job shows its count of 0 and keeps its
+// commands, but says it is no job file it could use.
 TEST_F(ZentavoWindowTest, AReadableFileWithoutJobsShowsNoneAndKeepsItsCommands)
 {
     const QString empty = path(QStringLiteral("Empty.dat"));
     testfiles::writeBytes(empty, testfiles::cp1251Lines({QStringLiteral("header only")}));
+    prompts->buttons = {PromptButton::Ok};
     start({empty});
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(prompts->messages.empty());
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages[0].text, sReadError + u' ' + empty);
     EXPECT_EQ(form->LabelNameFile->text(), empty);
     EXPECT_TRUE(form->FRun->isEnabled());
     EXPECT_TRUE(form->FPrint->isEnabled());
