@@ -2,8 +2,6 @@
 
 #include "report/ReportFilters.h"
 
-#include <QDebug>
-
 #include <exception>
 
 bool FilterReport(QStringList &lines, const FinishedRun &run)
@@ -32,11 +30,12 @@ void FinishAutomaticRun(const FinishedRun &run, EndOfRunActions &actions)
     if (settings.CheckBoxAPrint) {
         QStringList lines = run.reportLines;
         if (FilterReport(lines, run)) {
+            const QString notPrinted = QStringLiteral("The report of the run was not printed");
             try {
                 if (!actions.printReport(lines))
-                    qWarning("The report of the run was not printed");
+                    actions.tellFailure(notPrinted);
             } catch (const std::exception &failure) {
-                qWarning("The report of the run was not printed: %s", failure.what());
+                actions.tellFailure(notPrinted + QStringLiteral(": ") + QString::fromLocal8Bit(failure.what()));
             }
         }
     }
@@ -45,7 +44,8 @@ void FinishAutomaticRun(const FinishedRun &run, EndOfRunActions &actions)
         if (FilterReport(lines, run))
             actions.mailReport(lines, run.overallResult);
     }
-    if (settings.CheckBoxAPower)
-        actions.powerOff();
+    // The machine stays on, rightly, but whoever expected it off must learn why.
+    if (settings.CheckBoxAPower && !actions.powerOff())
+        actions.tellFailure(QStringLiteral("The computer was not switched off: the system refused it"));
     actions.closeWindow();
 }

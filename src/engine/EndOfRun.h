@@ -13,8 +13,12 @@ public:
     // Prints the lines without a dialog; False when nothing was printed.
     virtual bool printReport(const QStringList &lines) = 0;
     virtual void mailReport(const QStringList &lines, int overallResult) = 0;
-    virtual void powerOff() = 0;
+    // False when the system refused to switch the computer off.
+    virtual bool powerOff() = 0;
     virtual void closeWindow() = 0;
+    // A step that failed, told where the user finds it after an unattended
+    // run: the report and standard error.
+    virtual void tellFailure(const QString &line) = 0;
 };
 
 // The finished run as the end-of-run actions see it.
@@ -34,5 +38,5 @@ bool FilterReport(QStringList &lines, const FinishedRun &run);
 // After an automatic run with close-after-run: print, mail, power off and
 // close, each as configured, in this order. Print and mail each cut a fresh
 // copy of the report. A failing print does not keep the later steps from
-// happening. Nothing happens without close-after-run or after a manual run.
+// happening; it and a refused power-off are told. Nothing happens without close-after-run or after a manual run.
 void FinishAutomaticRun(const FinishedRun &run, EndOfRunActions &actions);

@@ -128,13 +128,17 @@ void TRunEngine::startRun()
 
     bool backupSaved = false;
     bool shared = false;
+    bool fileLost = false;
     if (m_settings.CheckBoxRep) {
         backupSaved = m_report.file().start(m_settings.ButtonRepDir, m_settings.CheckBoxRepAdd);
         shared = m_report.file().sharedWithAnotherRun();
-        if (!m_report.file().isOpen())
+        fileLost = !m_report.file().isOpen();
+        if (fileLost)
             m_settings.CheckBoxRep = false;
     }
     addTimed(sBeginProcess);
+    if (fileLost)
+        m_report.TellFileLost();
     for (const QString &notice : m_context.Notices)
         AddRep(notice);
     // Its lines and the other run's are mixed in the file, and a report

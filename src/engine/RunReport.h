@@ -12,6 +12,10 @@ public:
 
     void AddRep(const QString &line);
 
+    // The report file could not be made or written: said in the window and
+    // on standard error, which outlives a window that closes by itself.
+    void TellFileLost();
+
     ReportFile &file() { return m_file; }
 
 private:

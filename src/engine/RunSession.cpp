@@ -1,6 +1,9 @@
 #include "RunSession.h"
 
+#include "report/ReportLines.h"
 #include "shared/ZetuUnit.h"
+
+#include <cstdio>
 
 // The end of an automatic run: the session mails and powers off, the window
 // prints and closes.
@@ -13,8 +16,18 @@ public:
         SendRep(lines, overallResult, m_mail, m_session.m_productTitle, m_session.m_mailMessage, m_session.m_smtp,
                 m_session.m_runs->Report());
     }
-    void powerOff() override { zentavo::PowerOffComputer(); }
+    bool powerOff() override { return zentavo::PowerOffComputer(); }
     void closeWindow() override { m_session.m_window.closeWindow(); }
+    void tellFailure(const QString &line) override
+    {
+        RunReport &report = m_session.m_runs->Report();
+        // The run's report file is finished: the line is added to it.
+        report.file().reopenForAppend();
+        report.AddRep(report::timed(line));
+        report.file().finish(0);
+        std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+        std::fflush(stderr);
+    }
 
 private:
     RunSession &m_session;

@@ -2,6 +2,7 @@
 // what it prints is all a user gets there.
 #include "SuiteUser.h"
 #include "TestApplication.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,28 @@ TEST_F(ZentavoWithoutAScreen, AJobFileWithoutAJobFailsTheRun)
         const QByteArray told = "File read error " + QFile::encodeName(path);
         EXPECT_EQ(user.errors.count(told), 1) << user.errors.constData();
     }
+}
+
+// A report file that cannot be made (here a folder holds its name, which
+// stops root as well) leaves an automatic run with no record: it must say so
+// where someone can read it.
+TEST_F(ZentavoWithoutAScreen, AReportFileThatCannotBeMadeIsSaidOnStandardError)
+{
+    const QString reportFile = user.path(QStringLiteral("rep/Report.txt"));
+    ASSERT_TRUE(QDir().mkpath(reportFile));
+    auto key = SuiteUser::mainKey();
+    key->writeString(QStringLiteral("ReportDir"), user.path(QStringLiteral("rep")));
+    ASSERT_TRUE(key->flush());
+    const QString source = user.path(QStringLiteral("src.txt"));
+    testfiles::writeBytes(source, "content");
+    const QString jobFile = user.path(QStringLiteral("Job.dat"));
+    testfiles::writeBytes(
+        jobFile,
+        testfiles::cp1251Lines({QStringLiteral(">"), QStringLiteral("Job"), user.path(QStringLiteral("a.zip")),
+                                QStringLiteral("D=") + source, QStringLiteral("C=")}));
+
+    EXPECT_EQ(run({QStringLiteral("/run"), QStringLiteral("/close"), jobFile}), 0) << user.errors.constData();
+    EXPECT_EQ(user.errors.count("Error write file " + QFile::encodeName(reportFile) + '\n'), 1)
+        << user.errors.constData();
+    EXPECT_TRUE(QFile::exists(user.path(QStringLiteral("a.zip"))));
 }

@@ -27,8 +27,13 @@ public:
         mailed = lines;
         mailedResult = overallResult;
     }
-    void powerOff() override { steps << QStringLiteral("power"); }
+    bool powerOff() override
+    {
+        steps << QStringLiteral("power");
+        return !powerRefused;
+    }
     void closeWindow() override { steps << QStringLiteral("close"); }
+    void tellFailure(const QString &line) override { steps << QStringLiteral("told: ") + line; }
 
     QStringList steps;
     QStringList printed;
@@ -36,6 +41,7 @@ public:
     int mailedResult = -1;
     bool printFails = false;
     bool printRefuses = false;
+    bool powerRefused = false;
 };
 
 // A run of two jobs; the second one failed when failed is set.
@@ -137,8 +143,22 @@ TEST(EndOfRun, AFailingPrintDoesNotStopTheOtherSteps)
         actions.printFails = raises;
         actions.printRefuses = !raises;
         FinishAutomaticRun(twoJobRun(true), actions);
+        const QString told = raises ? QStringLiteral("told: The report of the run was not printed: printer gone")
+                                    : QStringLiteral("told: The report of the run was not printed");
         EXPECT_EQ(actions.steps,
-                  (QStringList{QStringLiteral("print"), QStringLiteral("mail"), QStringLiteral("power"),
+                  (QStringList{QStringLiteral("print"), told, QStringLiteral("mail"), QStringLiteral("power"),
                                QStringLiteral("close")}));
     }
+}
+
+// The machine rightly stays on, but the user who expected it off is told.
+TEST(EndOfRun, ARefusedPowerOffIsTold)
+{
+    RecordingActions actions;
+    actions.powerRefused = true;
+    FinishAutomaticRun(twoJobRun(false), actions);
+    EXPECT_EQ(actions.steps,
+              (QStringList{QStringLiteral("print"), QStringLiteral("mail"), QStringLiteral("power"),
+                           QStringLiteral("told: The computer was not switched off: the system refused it"),
+                           QStringLiteral("close")}));
 }

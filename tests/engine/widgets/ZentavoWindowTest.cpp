@@ -654,6 +654,20 @@ TEST_F(EndOfRunChainTest, PrintsMailsPowersOffAndClosesInThisOrder)
     EXPECT_TRUE(QString::fromUtf8(testfiles::readBytes(reportFile())).contains(QStringLiteral("Report sent: SMTP")));
 }
 
+// No system bus, no permission: the machine stays on, and the report the
+// user reads the next morning says why.
+TEST_F(EndOfRunChainTest, ARefusedPowerOffIsInTheReportFile)
+{
+    platform::setPowerControl(nullptr); // the control that refuses every request
+    runToTheEnd();
+    const QString report = QString::fromUtf8(testfiles::readBytes(reportFile()));
+    const qsizetype sent = report.indexOf(QStringLiteral("Report sent: SMTP"));
+    const qsizetype told
+        = report.indexOf(QStringLiteral("The computer was not switched off: the system refused it\r\n"));
+    EXPECT_GT(sent, 0) << report.toStdString();
+    EXPECT_GT(told, sent) << report.toStdString();
+}
+
 TEST_F(EndOfRunChainTest, ErrorsOnlyWithEveryJobOkPrintsAndMailsNothing)
 {
     settings.Controls.CheckBoxAOnlyErrors = true;
