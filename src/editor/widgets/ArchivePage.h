@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace pelvo {
 
-class PageContext;
+struct PageContext;
 class TFormSource;
 
 // The Archive page: the archive's name, the sources with their exclusions
