@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing: with the argument
 # "programs" only those that building and trying the programs needs (the
 # sample), otherwise also those of the tests and the formatting check; with
-# "sanitizers" also clang and its sanitizer run-time (tools/run-sanitizers.sh).
+# "sanitizers" also clang and its sanitizer run-time (tools/run-sanitizers.sh),
+# with "ci" also clang and clang-tidy (.ci/run).
 set -euo pipefail
 
 packages=(
@@ -24,6 +25,9 @@ if [[ "${1:-}" != programs ]]; then
 fi
 if [[ "${1:-}" == sanitizers ]]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+if [[ "${1:-}" == ci ]]; then
+  packages+=(clang clang-tidy)
 fi
 
 missing=()

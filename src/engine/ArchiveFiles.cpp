@@ -11,9 +11,6 @@ using namespace zentavo;
 
 namespace {
 
-// As long as a run's archiver waits for another writer of its archive.
-constexpr std::chrono::seconds WriterWait(10);
-
 // A copy taken while another run rewrites the archive would be cut or
 // mixed: the copy holds the archive's lock, as its writers do. Where no
 // lock file can be had at all (media that cannot be written) nobody writes
@@ -29,7 +26,10 @@ bool lockedForCopy(const platform::FileWriteLock &lock, const QString &shown, co
 
 } // namespace
 
-ArchiveFiles::ArchiveFiles(QString name, const zavolumes::Naming &naming) : m_name(std::move(name)), m_naming(naming)
+ArchiveFiles::ArchiveFiles(QString name, const zavolumes::Naming &naming, std::chrono::milliseconds writerWait)
+    : m_name(std::move(name))
+    , m_naming(naming)
+    , m_writerWait(writerWait)
 {
 }
 
@@ -65,7 +65,7 @@ QDate ArchiveFiles::NewestDay() const
 
 bool ArchiveFiles::CopyTo(const QString &folder, const FileCommandScope &scope) const
 {
-    const platform::FileWriteLock lock(m_name, WriterWait);
+    const platform::FileWriteLock lock(m_name, m_writerWait);
     if (!lockedForCopy(lock, Shown(), scope))
         return false;
     const QList<zavolumes::VolumeFile> files = OnDisk();
@@ -77,7 +77,7 @@ bool ArchiveFiles::CopyTo(const QString &folder, const FileCommandScope &scope) 
 
 bool ArchiveFiles::TransferTo(const QString &to, bool move, const FileCommandScope &scope) const
 {
-    const platform::FileWriteLock lock(m_name, WriterWait);
+    const platform::FileWriteLock lock(m_name, m_writerWait);
     if (!lockedForCopy(lock, Shown(), scope))
         return false;
     const QList<zavolumes::VolumeFile> files = OnDisk();

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <chrono>
+
 // The files of one job's archive as the run copies, moves and deletes
 // them: the archive itself, or every volume of its split set, the first
 // volume of a self-extracting set (its ".exe") included. The names come
@@ -14,7 +16,8 @@
 class ArchiveFiles {
 public:
     ArchiveFiles() = default;
-    ArchiveFiles(QString name, const zavolumes::Naming &naming);
+    // A copy waits up to writerWait for another writer of the archive.
+    ArchiveFiles(QString name, const zavolumes::Naming &naming, std::chrono::milliseconds writerWait);
 
     // The archive as the report names it: its file, or with volumes a mask
     // that matches all of them.
@@ -36,4 +39,5 @@ public:
 private:
     QString m_name;
     zavolumes::Naming m_naming;
+    std::chrono::milliseconds m_writerWait{};
 };

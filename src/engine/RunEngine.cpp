@@ -318,7 +318,8 @@ bool TRunEngine::ensureFolder(const QString &folder, quint8 &status, quint8 fail
 
 ArchiveFiles TRunEngine::archiveFiles(const QString &name) const
 {
-    return {name, {volumesOn() ? smSplitting : smNone, false, m_settings.CheckBoxSFX, false}};
+    return {
+        name, {volumesOn() ? smSplitting : smNone, false, m_settings.CheckBoxSFX, false}, m_settings.ArchiveLockWait};
 }
 
 void TRunEngine::PrepareEvenUneven(const QString &name, quint8 &status)

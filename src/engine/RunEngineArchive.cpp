@@ -147,6 +147,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
     zip.SFXStub
         = m_settings.CheckBoxSFX ? QDir(m_settings.ProgramFolder).filePath(QStringLiteral("SFXStub.exe")) : QString();
     zip.TempDir = m_tempFolder;
+    zip.LockWaitMs = int(m_settings.ArchiveLockWait.count());
     // A new archive every run replaces the old one only once it is whole.
     zip.CreateAnew = m_settings.RadioButtonArcNew;
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 // The settings a run works with, frozen when it starts so that a change in
 // the settings dialog during the run does not reach it. The fields carry the
 // names of the settings dialog's controls they come from.
@@ -39,4 +41,8 @@ struct RunSettings {
 
     // Where the self-extractor stub lies.
     QString ProgramFolder;
+
+    // Not a control: how long the archiver and a copy of the archive wait
+    // for another writer of it (another run) before they fail.
+    std::chrono::milliseconds ArchiveLockWait{10000};
 };

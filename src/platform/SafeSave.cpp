@@ -200,8 +200,14 @@ bool SafeSave::write(QByteArrayView bytes)
 {
     if (m_failed || !m_file)
         return false;
-    if (m_file->write(bytes.data(), bytes.size()) != bytes.size())
-        return fail(m_file->errorString());
+    // A write cut short by a full disk or a file size limit reports no
+    // error; writing the rest then fails at once with the system's reason.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = m_file->write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return fail(m_file->errorString());
+        done += qsizetype(written);
+    }
     return true;
 }
 

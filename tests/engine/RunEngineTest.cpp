@@ -1029,6 +1029,7 @@ TEST_F(RunEngineTest, AnArchiveInUseFailsItsJobWithALineSayingSo)
     const QString archive = path(QStringLiteral("a.zip"));
     const platform::FileWriteLock otherWriter(archive, std::chrono::milliseconds(0));
     ASSERT_EQ(otherWriter.state(), platform::FileWriteLock::State::Held);
+    settings.ArchiveLockWait = std::chrono::milliseconds(200);
     const auto engine = run({QStringLiteral(">"), QStringLiteral("Job"), archive,
                              QStringLiteral("D=") + path(QStringLiteral("src/a.txt")), QStringLiteral("C=")});
     EXPECT_EQ(engine->OverallResult(), 2);
@@ -1046,6 +1047,7 @@ TEST_F(RunEngineTest, ACopyWhileAnotherRunWritesTheArchiveSaysSo)
     makeFile(QStringLiteral("src/a.txt"));
     const QString archive = path(QStringLiteral("a.zip"));
     std::unique_ptr<platform::FileWriteLock> otherWriter;
+    settings.ArchiveLockWait = std::chrono::milliseconds(200);
     view.onLine = [&](const QString &line) {
         if (!otherWriter && line.contains(sCopy + u' ' + archive + u' ' + sIn))
             otherWriter = std::make_unique<platform::FileWriteLock>(archive, std::chrono::milliseconds(0));

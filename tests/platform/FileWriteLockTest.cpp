@@ -63,6 +63,9 @@ TEST(FileWriteLock, AnotherProcessHoldsItUntilItEndsInAnyWay)
 // nowhere or to someone's file, gives way to a lock file, and what it led
 // to stays as it was; a plain lock file another user left is locked when
 // it can be read at all, and otherwise the lock fails with the reason.
+// Another user's file is read-only (0444) or closed (000) to everyone, so
+// the child meets it so whether it runs as "nobody" or as the caller, whom
+// the mode bits of its own file bind too.
 TEST(FileWriteLock, ALockNameThatHoldsNoWritableLockFile)
 {
     QTemporaryDir dir;
@@ -85,14 +88,14 @@ TEST(FileWriteLock, ALockNameThatHoldsNoWritableLockFile)
         {"another user's file it may read",
          [&] {
              testfiles::writeBytes(lock, "");
-             ::chmod(QFile::encodeName(lock).constData(), 0644);
+             ::chmod(QFile::encodeName(lock).constData(), 0444);
          },
          FileWriteLock::State::Held,
          {}},
         {"another user's file it may not read",
          [&] {
              testfiles::writeBytes(lock, "");
-             ::chmod(QFile::encodeName(lock).constData(), 0600);
+             ::chmod(QFile::encodeName(lock).constData(), 0000);
          },
          FileWriteLock::State::Failed, QString::fromLocal8Bit(std::strerror(EACCES))},
     };

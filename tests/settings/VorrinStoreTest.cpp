@@ -619,7 +619,9 @@ TEST_F(VorrinStoreTest, AFullDiskFailsTheSaveWithTheSystemsReason)
     VorrinSettings whole{m_controls, m_copies};
     whole.Controls.CheckBoxDay.fill(true);
     const TVorrinCopies copiesBefore = whole.Copies;
-    const bool exhausted = space.exhaust(1024);
+    // Room for less than the file: under a file size limit, too, no save
+    // of any part of the settings fits.
+    const bool exhausted = space.exhaust(before.size() / 2);
     const bool saved = exhausted && SaveVorrinSettings(m_controls, m_copies, &why);
     const bool savedWhole = exhausted && SaveVorrinSettings(whole);
     platform::setRegistryFolder(m_dir.filePath(QStringLiteral("config")));

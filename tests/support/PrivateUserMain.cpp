@@ -5,6 +5,10 @@
 // its own: home, settings, data, cache, runtime and temporary folders lie in
 // one new folder inside the temporary folder it was started with, and that
 // folder goes when the tests end, whatever names the tests left in it.
+// The tests run in the locale C.UTF-8, which every Debian has, whatever
+// the caller set or left unset: the tools that judge archives read names
+// in the locale's encoding (bsdtar refuses UTF-8 names without one), and
+// the system's messages the tests compare are English.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -59,6 +63,7 @@ public:
             }
             ::setenv(place.variable, folder.c_str(), 1);
         }
+        ::setenv("LC_ALL", "C.UTF-8", 1);
         m_ready = true;
     }
 

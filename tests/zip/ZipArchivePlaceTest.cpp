@@ -143,6 +143,8 @@ TEST_F(ZipArchivePlace, AnArchiveMadeAnewThroughALinkIsWrittenWhereItLeads)
 // A lock file another user left: one this user may read is locked through
 // it and the archive written; one this user cannot open at all fails the
 // write with a line that names it and why, and the archive stays as it was.
+// The modes read-only (0444) and closed (000) bind the child whether it
+// runs as "nobody" or as the caller who owns the file.
 TEST_F(ZipArchivePlace, ALockFileThatCannotBeOpenedFailsTheWriteAndSaysWhy)
 {
     writeSources({QStringLiteral("a.bin")}, 1);
@@ -157,7 +159,7 @@ TEST_F(ZipArchivePlace, ALockFileThatCannotBeOpenedFailsTheWriteAndSaysWhy)
     const struct {
         mode_t mode;
         bool written;
-    } cases[] = {{0600, false}, {0644, true}};
+    } cases[] = {{0000, false}, {0444, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         testfiles::writeBytes(lock, "");

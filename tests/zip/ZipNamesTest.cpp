@@ -34,15 +34,6 @@ protected:
     TZipArchiver zip;
 };
 
-// The tools list and extract names in the locale's encoding.
-std::optional<ziptools::ToolResult> runUtf8(const QString &program, const QStringList &arguments)
-{
-    qputenv("LC_ALL", "C.UTF-8");
-    const auto result = ziptools::run(program, arguments);
-    qunsetenv("LC_ALL");
-    return result;
-}
-
 QStringList filesUnder(const QString &folder)
 {
     QStringList found;
@@ -107,7 +98,7 @@ TEST_F(ZipNames, EveryToolShowsAndExtractsTheNamesWhateverTheCodePage)
         buildArchive(zip, archive, src);
         expectAcceptedByTools(archive);
 
-        const auto listing = runUtf8(QStringLiteral("unzip"), {QStringLiteral("-l"), archive});
+        const auto listing = ziptools::run(QStringLiteral("unzip"), {QStringLiteral("-l"), archive});
         for (const QString &name : Names) {
             if (listing) {
                 EXPECT_TRUE(listing->output.contains(name)) << "unzip -l: " << listing->output.toStdString();
@@ -124,7 +115,7 @@ TEST_F(ZipNames, EveryToolShowsAndExtractsTheNamesWhateverTheCodePage)
             const QStringList withTarget = tool == QStringLiteral("7z")
                 ? arguments + QStringList{QStringLiteral("-o") + into}
                 : arguments + QStringList{into};
-            const auto result = runUtf8(tool, withTarget);
+            const auto result = ziptools::run(tool, withTarget);
             if (!result)
                 continue;
             EXPECT_EQ(result->exitCode, 0) << tool.toStdString() << ": " << result->output.toStdString();

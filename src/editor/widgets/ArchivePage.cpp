@@ -151,18 +151,6 @@ void ArchivePage::SetJobEnabled(bool enabled)
         StringGridArchClick();
 }
 
-bool ArchivePage::EditsModified() const
-{
-    return EditArch->isModified() || EditX->isModified() || EditZ->isModified();
-}
-
-void ArchivePage::ClearEditMarks()
-{
-    EditArch->setModified(false);
-    EditX->setModified(false);
-    EditZ->setModified(false);
-}
-
 int ArchivePage::gridRow() const
 {
     const TBlock *block = m_context.document.currentBlock();

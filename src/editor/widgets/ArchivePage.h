@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace pelvo {
 
-class PageContext;
+struct PageContext;
 class TFormSource;
 
 // The Archive page: the archive's name, the sources with their exclusions
@@ -27,9 +27,6 @@ public:
     // Fills the page from the job; with none, empties it.
     void Show();
     void SetJobEnabled(bool enabled);
-    // The user's own edits of the three text fields since the last save.
-    bool EditsModified() const;
-    void ClearEditMarks();
 
     void EditArchChange();
     void EditXChange();

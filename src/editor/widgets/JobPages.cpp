@@ -74,16 +74,6 @@ void TJobPages::SetJobEnabled(bool enabled)
         page->SetJobEnabled(enabled);
 }
 
-bool TJobPages::EditsModified() const
-{
-    return Archive->EditsModified();
-}
-
-void TJobPages::ClearEditMarks()
-{
-    Archive->ClearEditMarks();
-}
-
 QString TJobPages::ShowMissing(MissingField field)
 {
     setCurrentWidget(Archive);

@@ -33,9 +33,6 @@ public:
     // Shows the context's job (or none) on every page without marking a change.
     void ShowJob();
     void SetJobEnabled(bool enabled);
-    // The user's own edits of the free-text fields since the last save.
-    bool EditsModified() const;
-    void ClearEditMarks();
     // Brings the control of the missing field to the front and returns the
     // field's caption.
     QString ShowMissing(MissingField field);

@@ -16,7 +16,7 @@ class QTableWidget;
 namespace pelvo {
 
 class DayGroup;
-class PageContext;
+struct PageContext;
 
 // A page that shows one list of the job in a grid with its details beside
 // it: Ins adds a line, Del deletes the selected one after a question, and

@@ -220,10 +220,8 @@ void TFormEditor::createControls()
     statusBar()->setSizeGripEnabled(false);
 }
 
-bool TFormEditor::JobsModified()
+bool TFormEditor::JobsModified() const
 {
-    if (m_pages->EditsModified())
-        m_document.setModified(true);
     return m_document.modified();
 }
 
@@ -273,7 +271,6 @@ bool TFormEditor::ReadFDat()
         return false;
     showJobNames();
     selectJob(m_document.current(), false);
-    m_pages->ClearEditMarks();
     m_document.setModified(false);
     return true;
 }
@@ -320,7 +317,6 @@ bool TFormEditor::selectJob(int index, bool check)
             }
         }
     }
-    JobsModified();
     m_document.setCurrent(index);
     ComboBoxName->setCurrentIndex(m_document.current());
     showStatus();

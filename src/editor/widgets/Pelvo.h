@@ -58,8 +58,8 @@ public:
     void EnableForm();
     void DisableForm();
 
-    // The jobs differ from the file (the text fields' own marks folded in).
-    bool JobsModified();
+    // The jobs differ from the file: every edit marks the document itself.
+    bool JobsModified() const;
     const EditorDocument &Document() const { return m_document; }
     int CurBlock() const { return m_document.current(); }
     const TBlocks &Blocks() const { return m_document.blocks(); }

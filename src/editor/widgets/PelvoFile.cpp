@@ -60,7 +60,6 @@ TFormEditor::SaveResult TFormEditor::writeJobs()
         ask(zentavo::sWriteError + u' ' + m_document.fileName() + u'\n' + error, PromptIcon::Error);
         return SaveResult::Failed;
     }
-    m_pages->ClearEditMarks();
     return SaveResult::Saved;
 }
 

@@ -651,7 +651,6 @@ TEST_F(EditorPagesTest, EveryEditingControlMarksTheJobsChanged)
         startJob();
         edit();
         EXPECT_TRUE(dialogs->allPlayed());
-        form->Pages().ClearEditMarks();
         EXPECT_TRUE(form->JobsModified());
         EXPECT_NE(savedLines(), unchanged);
     }
