@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -144,8 +145,36 @@ void MessageWindow::readMessage(QLocalSocket *socket)
         return;
     bool ok = false;
     const quint64 wParam = QStringView(line).mid(blank + 1).toULongLong(&ok);
-    if (ok)
-        emit messageReceived(line.left(blank), wParam);
+    if (!ok)
+        return;
+    m_received.append({line.left(blank), wParam});
+    if (m_received.size() == 1)
+        QMetaObject::invokeMethod(this, &MessageWindow::deliver, Qt::QueuedConnection);
+}
+
+void MessageWindow::deliverWaiting()
+{
+    if (m_server) {
+        // One connection is taken per call; a call that waited in vain
+        // leaves none waiting.
+        bool none = false;
+        while (!none && m_server->isListening())
+            m_server->waitForNewConnection(0, &none);
+        for (QLocalSocket *socket : m_server->findChildren<QLocalSocket *>()) {
+            if (socket->state() == QLocalSocket::ConnectedState && !socket->canReadLine())
+                socket->waitForReadyRead(0);
+        }
+    }
+    deliver();
+}
+
+void MessageWindow::deliver()
+{
+    const QPointer<MessageWindow> alive(this);
+    while (alive && !m_received.isEmpty()) {
+        const auto [name, wParam] = m_received.takeFirst();
+        emit messageReceived(name, wParam);
+    }
 }
 
 bool findWindow(const QString &caption)

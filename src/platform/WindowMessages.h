@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -33,6 +35,10 @@ public:
     bool setCaption(const QString &caption);
     // The caption shown; empty while none is (yet).
     QString caption() const { return m_caption; }
+    // Reads the messages that wait to be read and hands them over now, in
+    // the order they came, before the caller acts on something that came
+    // later but was seen first (a timer tick overdue after a long stop).
+    void deliverWaiting();
 
 signals:
     void messageReceived(const QString &name, quint64 wParam);
@@ -42,11 +48,16 @@ private:
     Taken takeCaption(const QString &caption);
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
+    void deliver();
 
     std::unique_ptr<QLocalServer> m_server;
     QString m_caption;
     QString m_wanted; // the caption to take once it is free
     QTimer *m_retry;
+    // Read but not yet handed over: a receiver may end this window (or the
+    // program) on a message, which it must not do while a socket of this
+    // window is still in its own signal.
+    QList<QPair<QString, quint64>> m_received;
 };
 
 // True when a window shows the caption.

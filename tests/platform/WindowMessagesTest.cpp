@@ -113,6 +113,25 @@ TEST_F(WindowMessagesTest, MessageFromAnotherProcessArrives)
     EXPECT_EQ(got.at(0).name, QStringLiteral("WM_RunZentavo"));
 }
 
+TEST_F(WindowMessagesTest, AReceiverMayEndTheWindowOnAMessage)
+{
+    // As the scheduler's end message does: the window goes while the
+    // message that asked for it is being handled.
+    auto tray = std::make_unique<MessageWindow>();
+    int got = 0;
+    QObject::connect(tray.get(), &MessageWindow::messageReceived, [&] {
+        ++got;
+        tray.reset();
+    });
+    ASSERT_TRUE(tray->setCaption(QStringLiteral("TrayFormVorrin")));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(platform::postMessage(QStringLiteral("TrayFormVorrin"), QStringLiteral("WM_ServiceVorrin"), 3));
+    ASSERT_TRUE(testapp::waitUntil([&] { return !tray; }));
+    testapp::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(got, 1);
+    EXPECT_FALSE(platform::findWindow(QStringLiteral("TrayFormVorrin")));
+}
+
 TEST_F(WindowMessagesTest, NobodyShowingTheCaptionFailsAtOnce)
 {
     QElapsedTimer clock;
