@@ -3,6 +3,7 @@
 #include "platform/RuntimeFolder.h"
 
 #include "TestApplication.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <unistd.h>
 
 using platform::FileLock;
 using platform::MessageWindow;
@@ -245,17 +248,23 @@ TEST_F(WindowMessagesTest, SecondInstanceIsRefusedUntilTheFirstDies)
     third.waitForFinished(5000);
 }
 
-TEST_F(WindowMessagesTest, FallsBackToTemporaryFolderWithoutRuntimeDir)
+TEST_F(WindowMessagesTest, WithoutRuntimeDirAFolderOnlyTheUserCanMakeIsUsed)
 {
+    // Another user made the old fallback in the shared temporary folder.
     QTemporaryDir temp;
     const QByteArray oldTemp = qgetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const std::optional<QString> folder = platform::runtimeFolder();
+    testfiles::writeBytes(temp.filePath(QStringLiteral("zentavo-%1").arg(geteuid())), "squatted");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString systemFolder = m_dir.path() + QStringLiteral("/run-user");
+    const QString withoutSystemFolder = platform::runtimeFolderPath(systemFolder);
+    ASSERT_TRUE(QDir().mkdir(systemFolder));
+    const QString withSystemFolder = platform::runtimeFolderPath(systemFolder);
     qputenv("TMPDIR", oldTemp);
-    ASSERT_TRUE(folder);
-    EXPECT_TRUE(folder->startsWith(temp.path() + QStringLiteral("/zentavo-")));
-    EXPECT_EQ(QFileInfo(*folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    EXPECT_EQ(withSystemFolder, systemFolder + QStringLiteral("/zentavo"));
+    EXPECT_EQ(withoutSystemFolder, QDir::homePath() + QStringLiteral("/.cache/zentavo-runtime"));
+    EXPECT_FALSE(withoutSystemFolder.startsWith(temp.path()));
 }
 
 TEST_F(WindowMessagesTest, ForeignOrOpenFolderIsFixedOrRefused)
