@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/SocketName.h"
+
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -50,6 +53,7 @@ private:
     void readMessage(QLocalSocket *socket);
     void deliver();
 
+    std::optional<SocketName> m_socketName; // outlives the server, which removes its socket through it
     std::unique_ptr<QLocalServer> m_server;
     QString m_caption;
     QString m_wanted; // the caption to take once it is free

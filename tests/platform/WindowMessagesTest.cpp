@@ -229,6 +229,32 @@ TEST_F(WindowMessagesTest, AnyCaptionTextCanBeShown)
               QStringList{QStringLiteral("zentavo")});
 }
 
+TEST_F(WindowMessagesTest, ALongRuntimeFolderStillCarriesMessages)
+{
+    // Longer than a socket name may be.
+    const QString longFolder = m_dir.path() + u'/' + QString(150, u'r');
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(longFolder));
+    {
+        MessageWindow tray;
+        QList<Received> got;
+        collect(tray, got);
+        ASSERT_TRUE(tray.setCaption(QStringLiteral("TrayFormVorrin")));
+        EXPECT_TRUE(platform::findWindow(QStringLiteral("TrayFormVorrin")));
+        QProcess helper;
+        EXPECT_EQ(startHelper(helper,
+                              {QStringLiteral("post"), QStringLiteral("TrayFormVorrin"),
+                               QStringLiteral("WM_RunZentavo"), QStringLiteral("0")}),
+                  QStringLiteral("posted"));
+        ASSERT_TRUE(testapp::waitUntil([&] { return got.size() == 1; }));
+        EXPECT_EQ(got.at(0).name, QStringLiteral("WM_RunZentavo"));
+        EXPECT_TRUE(QFileInfo::exists(longFolder + QStringLiteral("/zentavo/TrayFormVorrin")));
+    }
+    // The window took its socket along.
+    EXPECT_FALSE(QFileInfo::exists(longFolder + QStringLiteral("/zentavo/TrayFormVorrin")));
+    EXPECT_FALSE(platform::findWindow(QStringLiteral("TrayFormVorrin")));
+}
+
 TEST_F(WindowMessagesTest, SecondInstanceIsRefusedUntilTheFirstDies)
 {
     QProcess holder;
