@@ -1,9 +1,11 @@
 #include "FileLock.h"
 
+#include "platform/RegistryKey.h"
 #include "platform/RuntimeFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -59,13 +61,27 @@ InstanceLock::InstanceLock(const QString &name)
         return;
     const QString fileName = *folder + u'/' + name + QStringLiteral(".lock");
     m_lock.emplace(fileName, FileLock::Wait::No);
-    if (m_lock->state() == FileLock::State::Failed)
+    if (m_lock->state() == FileLock::State::Failed) {
         m_error = QStringLiteral("The lock file %1 cannot be opened").arg(QDir::toNativeSeparators(fileName));
+        return;
+    }
+    const QString settingsFolder = QFileInfo(registryFileName()).path();
+    const QString settingsFileName = settingsFolder + u'/' + name + QStringLiteral(".lock");
+    QDir().mkpath(settingsFolder);
+    m_settingsLock.emplace(settingsFileName, FileLock::Wait::No);
+    if (m_settingsLock->state() == FileLock::State::Failed)
+        m_error = QStringLiteral("The lock file %1 cannot be opened").arg(QDir::toNativeSeparators(settingsFileName));
 }
 
 FileLock::State InstanceLock::state() const
 {
-    return m_lock ? m_lock->state() : FileLock::State::Failed;
+    if (!m_lock || !m_settingsLock)
+        return FileLock::State::Failed;
+    for (const FileLock::State state : {m_lock->state(), m_settingsLock->state()}) {
+        if (state != FileLock::State::Held)
+            return state;
+    }
+    return FileLock::State::Held;
 }
 
 } // namespace platform

@@ -31,8 +31,11 @@ private:
 };
 
 // The single-instance guard of a program: the lock "<name>.lock" in the
-// runtime folder, taken without waiting. HeldElsewhere means another
-// instance runs; Failed means the folder or the file is not usable.
+// runtime folder and beside the settings, taken without waiting. The one
+// beside the settings finds an instance started with another runtime folder
+// (XDG_RUNTIME_DIR unset over ssh or in cron) that works on the same
+// settings. HeldElsewhere means another instance runs; Failed means a
+// folder or a file is not usable.
 class InstanceLock {
 public:
     explicit InstanceLock(const QString &name);
@@ -42,6 +45,7 @@ public:
 
 private:
     std::optional<FileLock> m_lock;
+    std::optional<FileLock> m_settingsLock;
     QString m_error;
 };
 

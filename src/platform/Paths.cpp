@@ -75,6 +75,11 @@ QString programFile(const QString &name)
     return QDir(programFolder()).filePath(name);
 }
 
+QString languageFile()
+{
+    return programFile(QStringLiteral("Russian.lng"));
+}
+
 QString siblingProgram(const QString &name)
 {
 #ifdef Q_OS_WIN

@@ -37,6 +37,10 @@ QString programFolder();
 // The file name in the program's folder.
 QString programFile(const QString &name);
 
+// The language file in the program's folder, "Russian.lng": the texts it
+// holds are Russian.
+QString languageFile();
+
 // The program of the suite named name ("Pelvaro") in the running program's
 // folder, with the system's executable suffix.
 QString siblingProgram(const QString &name);

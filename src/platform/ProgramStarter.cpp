@@ -2,19 +2,14 @@
 
 #include "platform/CommandLine.h"
 #include "platform/InstalledService.h"
+#include "platform/ProcessEndWatch.h"
 
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
-
-#ifdef Q_OS_LINUX
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace platform {
 
@@ -29,49 +24,6 @@ constexpr int EndGraceMs = 3000;
 bool anySet(StopFlags flags)
 {
     return std::any_of(flags.begin(), flags.end(), [](const std::atomic<bool> *flag) { return flag && flag->load(); });
-}
-
-#ifdef Q_OS_LINUX
-// Tells when a process that is not our child has ended: its pidfd becomes
-// readable then. Deletes itself after telling, or goes with its context.
-class EndWatch final : public QObject {
-public:
-    EndWatch(QObject *context, int pidFd, std::function<void()> ended)
-        : QObject(context)
-        , m_fd(pidFd)
-        , m_notifier(pidFd, QSocketNotifier::Read, this)
-        , m_ended(std::move(ended))
-    {
-        connect(&m_notifier, &QSocketNotifier::activated, this, [this] {
-            m_notifier.setEnabled(false);
-            m_ended();
-            deleteLater();
-        });
-    }
-    ~EndWatch() override { ::close(m_fd); }
-
-private:
-    int m_fd;
-    QSocketNotifier m_notifier;
-    std::function<void()> m_ended;
-};
-#endif
-
-void watchEnd(qint64 pid, QObject *context, const std::function<void()> &ended)
-{
-#ifdef Q_OS_LINUX
-    const int fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
-    if (fd < 0) {
-        // Gone already (or no pidfds): tell it from the event loop, as a watch would.
-        QTimer::singleShot(0, context, ended);
-        return;
-    }
-    new EndWatch(context, fd, ended);
-#else
-    Q_UNUSED(pid);
-    Q_UNUSED(context);
-    Q_UNUSED(ended);
-#endif
 }
 
 void endProgram(QProcess &process)
@@ -126,7 +78,7 @@ public:
             if (!process.startDetached(&pid))
                 return ProgramRun::NotStarted;
             if (request.onEnd && request.onEndContext)
-                watchEnd(pid, request.onEndContext, request.onEnd);
+                watchProcessEnd(pid, request.onEndContext, request.onEnd);
             return ProgramRun::Started;
         }
 

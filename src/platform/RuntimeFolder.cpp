@@ -27,17 +27,33 @@ std::optional<QString> refused(QString *why, const QString &folder, const QStrin
 #ifdef Q_OS_WIN
 std::optional<QString> runtimeFolder(QString *why)
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/zentavo");
+    const QString folder = runtimeFolderPath({});
     if (!QDir().mkpath(folder))
         return refused(why, folder, QStringLiteral("it cannot be made"));
     return folder;
 }
+QString runtimeFolderPath(const QString &)
+{
+    return QDir::tempPath() + QStringLiteral("/zentavo");
+}
 #else
-std::optional<QString> runtimeFolder(QString *why)
+QString runtimeFolderPath(const QString &systemFolder)
 {
     const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = base.isEmpty() ? QDir::tempPath() + QStringLiteral("/zentavo-") + QString::number(geteuid())
-                                          : base + QStringLiteral("/zentavo");
+    if (!base.isEmpty())
+        return base + QStringLiteral("/zentavo");
+    struct stat info {};
+    if (lstat(QFile::encodeName(systemFolder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == geteuid())
+        return systemFolder + QStringLiteral("/zentavo");
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    QDir().mkpath(cache);
+    return cache + QStringLiteral("/zentavo-runtime");
+}
+
+std::optional<QString> runtimeFolder(QString *why)
+{
+    const QString folder = runtimeFolderPath(QStringLiteral("/run/user/") + QString::number(geteuid()));
     const QByteArray path = QFile::encodeName(folder);
     const auto systemReason = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
     if (mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)

@@ -2,12 +2,13 @@
 
 #include "platform/FileLock.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/SocketName.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTimer>
 
 #include <optional>
@@ -23,29 +24,6 @@ constexpr int ReceiveTimeoutMs = 5000;
 constexpr qint64 MaxLineLength = 256;
 // How often a window whose caption is shown by another one tries again.
 constexpr int CaptionRetryMs = 1000;
-// A socket path must fit in sockaddr_un.
-constexpr qsizetype MaxSocketPath = 100;
-
-std::optional<QString> socketPath(const QString &caption)
-{
-    const std::optional<QString> folder = runtimeFolder();
-    if (!folder || caption.isEmpty())
-        return std::nullopt;
-#ifdef Q_OS_WIN
-    // Local servers are named pipes here; the folder only holds the locks.
-    const QString prefix = QStringLiteral("zentavo-") + qEnvironmentVariable("USERNAME") + u'-';
-#else
-    const QString prefix = *folder + u'/';
-#endif
-    // Percent-encoding keeps the name readable and free of "/"; a long
-    // (say, translated) caption becomes its hash, which "%23" cannot be.
-    const QString encoded = QString::fromLatin1(caption.toUtf8().toPercentEncoding());
-    if (QFile::encodeName(prefix + encoded).size() <= MaxSocketPath)
-        return prefix + encoded;
-    return prefix + u'#'
-        + QString::fromLatin1(QCryptographicHash::hash(caption.toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
 std::optional<QString> captionsLockFile()
 {
     const std::optional<QString> folder = runtimeFolder();
@@ -77,6 +55,7 @@ bool MessageWindow::setCaption(const QString &caption)
     if (m_server) {
         m_server->close();
         m_server.reset();
+        m_socketName.reset();
     }
     m_caption.clear();
     m_wanted = caption;
@@ -90,9 +69,9 @@ bool MessageWindow::setCaption(const QString &caption)
 
 MessageWindow::Taken MessageWindow::takeCaption(const QString &caption)
 {
-    const std::optional<QString> path = socketPath(caption);
+    std::optional<SocketName> name = SocketName::forCaption(caption);
     const std::optional<QString> lockFile = captionsLockFile();
-    if (!path || !lockFile)
+    if (!name || !lockFile)
         return Taken::Impossible;
     // Two programs that show the same caption at once must not remove each
     // other's fresh socket as stale.
@@ -101,15 +80,16 @@ MessageWindow::Taken MessageWindow::takeCaption(const QString &caption)
         return Taken::Impossible;
     {
         QLocalSocket probe;
-        if (connectWithin(probe, *path, QDeadlineTimer(PostTimeoutMs)))
+        if (connectWithin(probe, name->path(), QDeadlineTimer(PostTimeoutMs)))
             return Taken::Busy;
     }
-    QLocalServer::removeServer(*path);
+    QLocalServer::removeServer(name->path());
     auto server = std::make_unique<QLocalServer>();
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(*path))
+    if (!server->listen(name->path()))
         return Taken::Impossible;
     connect(server.get(), &QLocalServer::newConnection, this, &MessageWindow::acceptConnections);
+    m_socketName = std::move(name);
     m_server = std::move(server);
     m_caption = caption;
     return Taken::Yes;
@@ -144,29 +124,57 @@ void MessageWindow::readMessage(QLocalSocket *socket)
         return;
     bool ok = false;
     const quint64 wParam = QStringView(line).mid(blank + 1).toULongLong(&ok);
-    if (ok)
-        emit messageReceived(line.left(blank), wParam);
+    if (!ok)
+        return;
+    m_received.append({line.left(blank), wParam});
+    if (m_received.size() == 1)
+        QMetaObject::invokeMethod(this, &MessageWindow::deliver, Qt::QueuedConnection);
+}
+
+void MessageWindow::deliverWaiting()
+{
+    if (m_server) {
+        // One connection is taken per call; a call that waited in vain
+        // leaves none waiting.
+        bool none = false;
+        while (!none && m_server->isListening())
+            m_server->waitForNewConnection(0, &none);
+        for (QLocalSocket *socket : m_server->findChildren<QLocalSocket *>()) {
+            if (socket->state() == QLocalSocket::ConnectedState && !socket->canReadLine())
+                socket->waitForReadyRead(0);
+        }
+    }
+    deliver();
+}
+
+void MessageWindow::deliver()
+{
+    const QPointer<MessageWindow> alive(this);
+    while (alive && !m_received.isEmpty()) {
+        const auto [name, wParam] = m_received.takeFirst();
+        emit messageReceived(name, wParam);
+    }
 }
 
 bool findWindow(const QString &caption)
 {
-    const std::optional<QString> path = socketPath(caption);
-    if (!path)
+    const std::optional<SocketName> socketName = SocketName::forCaption(caption);
+    if (!socketName)
         return false;
     QLocalSocket socket;
-    const bool found = connectWithin(socket, *path, QDeadlineTimer(PostTimeoutMs));
+    const bool found = connectWithin(socket, socketName->path(), QDeadlineTimer(PostTimeoutMs));
     socket.abort();
     return found;
 }
 
 bool postMessage(const QString &caption, const QString &name, quint64 wParam)
 {
-    const std::optional<QString> path = socketPath(caption);
-    if (!path || name.isEmpty() || name.contains(u' ') || name.contains(u'\n'))
+    const std::optional<SocketName> socketName = SocketName::forCaption(caption);
+    if (!socketName || name.isEmpty() || name.contains(u' ') || name.contains(u'\n'))
         return false;
     const QDeadlineTimer deadline(PostTimeoutMs);
     QLocalSocket socket;
-    if (!connectWithin(socket, *path, deadline))
+    if (!connectWithin(socket, socketName->path(), deadline))
         return false;
     socket.write(name.toUtf8() + ' ' + QByteArray::number(wParam) + '\n');
     while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {

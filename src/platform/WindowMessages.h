@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/SocketName.h"
+
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -33,6 +38,10 @@ public:
     bool setCaption(const QString &caption);
     // The caption shown; empty while none is (yet).
     QString caption() const { return m_caption; }
+    // Reads the messages that wait to be read and hands them over now, in
+    // the order they came, before the caller acts on something that came
+    // later but was seen first (a timer tick overdue after a long stop).
+    void deliverWaiting();
 
 signals:
     void messageReceived(const QString &name, quint64 wParam);
@@ -42,11 +51,17 @@ private:
     Taken takeCaption(const QString &caption);
     void acceptConnections();
     void readMessage(QLocalSocket *socket);
+    void deliver();
 
+    std::optional<SocketName> m_socketName; // outlives the server, which removes its socket through it
     std::unique_ptr<QLocalServer> m_server;
     QString m_caption;
     QString m_wanted; // the caption to take once it is free
     QTimer *m_retry;
+    // Read but not yet handed over: a receiver may end this window (or the
+    // program) on a message, which it must not do while a socket of this
+    // window is still in its own signal.
+    QList<QPair<QString, quint64>> m_received;
 };
 
 // True when a window shows the caption.

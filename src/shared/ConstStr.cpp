@@ -295,7 +295,7 @@ std::span<const LanguageText> LanguageTexts()
 
 QString LanguageFilePath()
 {
-    return platform::programFile(QStringLiteral("Russian.lng"));
+    return platform::languageFile();
 }
 
 void LoadLanguageTexts(const LanguageFile &file)

@@ -3,6 +3,7 @@
 #include "platform/RuntimeFolder.h"
 
 #include "TestApplication.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <unistd.h>
 
 using platform::FileLock;
 using platform::MessageWindow;
@@ -113,6 +116,25 @@ TEST_F(WindowMessagesTest, MessageFromAnotherProcessArrives)
     EXPECT_EQ(got.at(0).name, QStringLiteral("WM_RunZentavo"));
 }
 
+TEST_F(WindowMessagesTest, AReceiverMayEndTheWindowOnAMessage)
+{
+    // As the scheduler's end message does: the window goes while the
+    // message that asked for it is being handled.
+    auto tray = std::make_unique<MessageWindow>();
+    int got = 0;
+    QObject::connect(tray.get(), &MessageWindow::messageReceived, [&] {
+        ++got;
+        tray.reset();
+    });
+    ASSERT_TRUE(tray->setCaption(QStringLiteral("TrayFormVorrin")));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(platform::postMessage(QStringLiteral("TrayFormVorrin"), QStringLiteral("WM_ServiceVorrin"), 3));
+    ASSERT_TRUE(testapp::waitUntil([&] { return !tray; }));
+    testapp::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(got, 1);
+    EXPECT_FALSE(platform::findWindow(QStringLiteral("TrayFormVorrin")));
+}
+
 TEST_F(WindowMessagesTest, NobodyShowingTheCaptionFailsAtOnce)
 {
     QElapsedTimer clock;
@@ -207,6 +229,32 @@ TEST_F(WindowMessagesTest, AnyCaptionTextCanBeShown)
               QStringList{QStringLiteral("zentavo")});
 }
 
+TEST_F(WindowMessagesTest, ALongRuntimeFolderStillCarriesMessages)
+{
+    // Longer than a socket name may be.
+    const QString longFolder = m_dir.path() + u'/' + QString(150, u'r');
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(longFolder));
+    {
+        MessageWindow tray;
+        QList<Received> got;
+        collect(tray, got);
+        ASSERT_TRUE(tray.setCaption(QStringLiteral("TrayFormVorrin")));
+        EXPECT_TRUE(platform::findWindow(QStringLiteral("TrayFormVorrin")));
+        QProcess helper;
+        EXPECT_EQ(startHelper(helper,
+                              {QStringLiteral("post"), QStringLiteral("TrayFormVorrin"),
+                               QStringLiteral("WM_RunZentavo"), QStringLiteral("0")}),
+                  QStringLiteral("posted"));
+        ASSERT_TRUE(testapp::waitUntil([&] { return got.size() == 1; }));
+        EXPECT_EQ(got.at(0).name, QStringLiteral("WM_RunZentavo"));
+        EXPECT_TRUE(QFileInfo::exists(longFolder + QStringLiteral("/zentavo/TrayFormVorrin")));
+    }
+    // The window took its socket along.
+    EXPECT_FALSE(QFileInfo::exists(longFolder + QStringLiteral("/zentavo/TrayFormVorrin")));
+    EXPECT_FALSE(platform::findWindow(QStringLiteral("TrayFormVorrin")));
+}
+
 TEST_F(WindowMessagesTest, SecondInstanceIsRefusedUntilTheFirstDies)
 {
     QProcess holder;
@@ -226,17 +274,23 @@ TEST_F(WindowMessagesTest, SecondInstanceIsRefusedUntilTheFirstDies)
     third.waitForFinished(5000);
 }
 
-TEST_F(WindowMessagesTest, FallsBackToTemporaryFolderWithoutRuntimeDir)
+TEST_F(WindowMessagesTest, WithoutRuntimeDirAFolderOnlyTheUserCanMakeIsUsed)
 {
+    // Another user made the old fallback in the shared temporary folder.
     QTemporaryDir temp;
     const QByteArray oldTemp = qgetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const std::optional<QString> folder = platform::runtimeFolder();
+    testfiles::writeBytes(temp.filePath(QStringLiteral("zentavo-%1").arg(geteuid())), "squatted");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString systemFolder = m_dir.path() + QStringLiteral("/run-user");
+    const QString withoutSystemFolder = platform::runtimeFolderPath(systemFolder);
+    ASSERT_TRUE(QDir().mkdir(systemFolder));
+    const QString withSystemFolder = platform::runtimeFolderPath(systemFolder);
     qputenv("TMPDIR", oldTemp);
-    ASSERT_TRUE(folder);
-    EXPECT_TRUE(folder->startsWith(temp.path() + QStringLiteral("/zentavo-")));
-    EXPECT_EQ(QFileInfo(*folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    EXPECT_EQ(withSystemFolder, systemFolder + QStringLiteral("/zentavo"));
+    EXPECT_EQ(withoutSystemFolder, QDir::homePath() + QStringLiteral("/.cache/zentavo-runtime"));
+    EXPECT_FALSE(withoutSystemFolder.startsWith(temp.path()));
 }
 
 TEST_F(WindowMessagesTest, ForeignOrOpenFolderIsFixedOrRefused)

@@ -168,6 +168,15 @@ TEST_F(VorrinProgramTest, SecondSchedulerIsRefusedAndAKilledOneDoesNotBlockTheNe
     EXPECT_EQ(callLines().size(), 1); // the refused one started no run
     EXPECT_EQ(first.state(), QProcess::Running);
 
+    // Started where the runtime folder differs (XDG_RUNTIME_DIR unset over
+    // ssh or in cron), it must find the first one all the same.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("other-run"))));
+    QProcess &elsewhere = startVorrin(path(QStringLiteral("other-run")));
+    EXPECT_TRUE(elsewhere.waitForFinished(WaitMs));
+    refusal = elsewhere.readAllStandardError();
+    EXPECT_TRUE(refusal.contains("Programm already running!")) << refusal.constData();
+    EXPECT_EQ(callLines().size(), 1);
+
     first.kill();
     ASSERT_TRUE(first.waitForFinished(WaitMs));
     QProcess &third = startVorrin();

@@ -172,6 +172,9 @@ void TFormEditor::createControls()
     ComboBoxName = new QComboBox(central);
     ComboBoxName->setObjectName(QStringLiteral("ComboBoxName"));
     ComboBoxName->setMinimumWidth(300);
+    // The window has its own size: a long job name is cut in the box (the
+    // list shows it whole), never widens the window past the screen.
+    ComboBoxName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     LabelJob->setBuddy(ComboBoxName);
     jobRow->addWidget(LabelJob);
     jobRow->addSpacing(10);

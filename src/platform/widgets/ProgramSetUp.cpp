@@ -11,7 +11,7 @@ namespace platform {
 void setUpProgram(const QString &name, Qt::WindowModality boxModality)
 {
     QCoreApplication::setApplicationName(name);
-    installQtTranslations();
+    installQtTranslations(programTextsLocale());
     setPrompter(std::make_unique<QtPrompter>(BoxesCanBeSeen(), boxModality));
 }
 

@@ -1,6 +1,9 @@
 #include "QtTranslations.h"
 
+#include "platform/Paths.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -16,6 +19,13 @@ bool installQtTranslations(const QLocale &locale)
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+QLocale programTextsLocale()
+{
+    if (QFileInfo::exists(languageFile()))
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    return QLocale::system();
 }
 
 } // namespace platform

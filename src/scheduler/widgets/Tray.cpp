@@ -102,7 +102,7 @@ TTrayForm::TTrayForm(std::unique_ptr<platform::InstanceLock> instance) : m_insta
 
     Timer = new QTimer(this);
     Timer->setInterval(TimerIntervalMs);
-    connect(Timer, &QTimer::timeout, this, [this] { m_scheduler->TimerTimer(); });
+    connect(Timer, &QTimer::timeout, this, &TTrayForm::TimerTimer);
     Timer->start();
 
     AddTrayIcon();
@@ -252,6 +252,14 @@ void TTrayForm::ExitItemClick()
             dialog->done(QDialog::Rejected);
     }
     QCoreApplication::quit();
+}
+
+void TTrayForm::TimerTimer()
+{
+    if (m_messages)
+        m_messages->deliverWaiting();
+    if (!m_exiting)
+        m_scheduler->TimerTimer();
 }
 
 void TTrayForm::MessageReceived(const QString &name, quint64 wParam)

@@ -73,6 +73,11 @@ public:
     // Stops the timer and the messages, then ends the program.
     void ExitItemClick();
 
+    // The schedule timer's tick: the messages that wait are handled first,
+    // so that a run that ended while the scheduler was stopped (SIGSTOP, a
+    // starved machine) no longer holds back the start that is due now.
+    void TimerTimer();
+
     // A message of another program ("WM_UpdateVorrin", "WM_RunZentavo",
     // "WM_ServiceVorrin").
     void MessageReceived(const QString &name, quint64 wParam);

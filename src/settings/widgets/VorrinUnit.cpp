@@ -91,6 +91,7 @@ TFormVorrin::TFormVorrin(const VorrinSettings &settings, QWidget *parent, Vorrin
     connectEnableRules();
     connectButtons();
     Edit(settings);
+    forms::singleBorder(this);
 }
 
 void TFormVorrin::connectEnableRules()

@@ -68,6 +68,33 @@ TEST_F(EditorWindowTest, TheWindowStartsCentredOnTheScreen)
     expectCentredOnTheScreen(*form);
 }
 
+// A long job name, archive name, source or command is cut or scrolls in its
+// control; the window keeps its size, with Ok, Cancel and the pages' buttons
+// on the screen.
+TEST_F(EditorWindowTest, LongNamesLeaveTheWindowItsSize)
+{
+    start({writeJobs(1)});
+    QCoreApplication::processEvents();
+    const QSize given = form->size();
+    const QSize asked = form->sizeHint();
+    form.reset();
+
+    const QString longName = QString(96, u'L') + QString(96, u'M');
+    const QString file = path(QStringLiteral("Long.dat"));
+    testfiles::writeBytes(
+        file,
+        testfiles::cp1251Lines({QStringLiteral("header"), QStringLiteral(">"), longName,
+                                u'/' + longName + QStringLiteral(".zip"), QStringLiteral("D=/") + longName,
+                                QStringLiteral("E=") + longName, QStringLiteral("CMD1>") + longName + u'=',
+                                QStringLiteral("C=") + longName}));
+    start({file});
+    ASSERT_EQ(jobNames(), QStringList{longName});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->sizeHint(), asked);
+    EXPECT_EQ(form->size(), given);
+    expectCentredOnTheScreen(*form);
+}
+
 TEST_F(EditorWindowTest, StartWithoutAJobFileAsksForTheFirstJobOnce)
 {
     prompts->texts.push_back(QStringLiteral("Home"));

@@ -143,6 +143,22 @@ TEST_F(TrayTest, UpdateReloadsTheSavedSettingsAndChecksTheScheduleAtOnce)
     EXPECT_EQ(journalTexts(), (QStringList{sRunZentavo, sEndZentavo, QString()}));
 }
 
+TEST_F(TrayTest, AnEndThatWaitedThroughALongStopIsHandledBeforeTheOverdueTick)
+{
+    FakeClockScope clock(QDateTime(QDate(2026, 12, 9), QTime(6, 59, 50)));
+    writeTimes(QStringLiteral("07:00\r\n07:05"));
+    create();
+    ASSERT_TRUE(tray->Scheduler().StartRun());
+    // The run ends while the scheduler is stopped: its end message waits
+    // unread when the overdue tick of the next start time comes first.
+    ASSERT_TRUE(post(MsgRunZentavo, 0));
+    clock.clock().set(QDateTime(QDate(2026, 12, 9), QTime(7, 5, 20)));
+    // The timer's own tick, with no event handled before it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&tray->ScheduleTimer(), "timeout", Qt::DirectConnection));
+    ASSERT_EQ(starter.requests.size(), 2u) << journalTexts().join(u'|').toStdString();
+    EXPECT_EQ(journalTexts(), (QStringList{sRunZentavo, sEndZentavo, QString(), sRunZentavo}));
+}
+
 TEST_F(TrayTest, RunItemAsksFirst)
 {
     create();

@@ -450,3 +450,27 @@ TEST_F(VorrinDialogTest, OneSettingsDialogAcrossTheSuite)
               sCloseVorrin + QStringLiteral(" \"") + sVorrinHeader + QStringLiteral("\"!"));
     EXPECT_EQ(m_dialogs.shown().size(), 1u);
 }
+
+// The dialog has the system menu, minimise and close, and the size of its
+// contents: no maximise, which window managers offer for any window whose
+// size may change. It keeps that size whatever schedule mode shows which
+// day panel.
+TEST_F(VorrinDialogTest, TheDialogKeepsTheSizeOfItsContentsWithoutMaximise)
+{
+    const auto form = newForm();
+    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    form->show();
+    QCoreApplication::processEvents();
+    const QSize shown = form->size();
+    EXPECT_EQ(form->minimumSize(), shown);
+    EXPECT_EQ(form->maximumSize(), shown);
+    for (QRadioButton *mode : {form->RadioButtonEWeek, form->RadioButtonEMonth, form->RadioButtonRunPC}) {
+        mode->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->size(), shown) << mode->objectName().toStdString();
+    }
+    form->hide();
+}
