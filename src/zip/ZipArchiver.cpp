@@ -300,7 +300,9 @@ void TZABaseArchiver::removeLeftovers()
 {
     if (!QFileInfo::exists(zajournal::NameFor(FileName)))
         QFile::remove(TailFileName(FileName));
+    platform::removeAbandonedSaves(zajournal::NameFor(FileName));
     const QString built = BuildFileName(ArchivePlace(FileName));
+    platform::removeAbandonedSaves(zajournal::NameFor(built));
     QFile::remove(zajournal::NameFor(built));
     QFile::remove(TailFileName(built));
     QFile::remove(built);
