@@ -309,10 +309,10 @@ zajournal::SetVolumes TZAUpdateCommit::describeSet() const
 }
 
 // An archive in memory has no file that a later open could put the tail
-// back into.
+// back into, nor has a set spanned over disks that are changed one by one.
 bool TZAUpdateCommit::hasJournal() const
 {
-    return !m_settings.InMemory;
+    return !m_settings.InMemory && (!m_stream.IsMultiVolume() || m_context.VolumeNaming().mode == smSplitting);
 }
 
 void TZAUpdateCommit::dropTail()

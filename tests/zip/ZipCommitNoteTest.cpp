@@ -87,6 +87,7 @@ protected:
         };
         const callkill::Result whole = callkill::runKilledAt(make, callkill::changesFiles, 0);
         ASSERT_EQ(whole.outcome, childprocess::Outcome::Exited);
+        ASSERT_EQ(whole.exitCode, 0);
         ASSERT_GT(whole.calls, 10);
         const std::set<QString> all(names.begin(), names.end());
         for (int killAt = 1; killAt <= whole.calls; ++killAt) {
