@@ -101,6 +101,15 @@ void removeAbandonedTemporaries(const QString &path)
     }
 }
 
+} // namespace
+
+void removeAbandonedSaves(const QString &path)
+{
+    removeAbandonedTemporaries(path);
+}
+
+namespace {
+
 #ifdef Q_OS_UNIX
 // Makes a new file of the template's name, its trailing X's replaced by a
 // unique part, as mkstemp does, but with the given mode (mkstemp's is 0600).

@@ -58,6 +58,10 @@ private:
 // and whether the file was replaced all the same.
 bool saveFile(const QString &path, QByteArrayView content, QString *error = nullptr);
 
+// Removes what saves of path that were killed before their commit left
+// beside it (their temporary files); a save under way keeps its own.
+void removeAbandonedSaves(const QString &path);
+
 // Makes the file's written content durable: flushes Qt's buffer, then has
 // the system write its cache to the disk. The one way the suite syncs a file.
 bool syncFile(QFileDevice &file);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zip/ZATypes.h"
+#include "zip/ZAVolumeNames.h"
 
 #include <QIODevice>
 #include <QString>
@@ -17,6 +18,8 @@ public:
 
     virtual TZADirManager &Directory() = 0;
     virtual TZAStream &Stream() = 0;
+    // How the archive's volumes are named, when it is a set.
+    virtual zavolumes::Naming VolumeNaming() const = 0;
     // False when the copy was cancelled.
     virtual bool CopyTempFileToDest(QIODevice &source, TZAStream &dest, qint64 count, bool showProgress) = 0;
 

@@ -186,6 +186,14 @@ void TZASplitStream::RestoreFrom(qint64 position, QIODevice &saved)
     QIODevice::seek(size());
 }
 
+QStringList TZASplitStream::VolumeFiles() const
+{
+    QStringList names;
+    for (const Volume &volume : m_volumes)
+        names << volume.name;
+    return names;
+}
+
 qint64 TZASplitStream::roomAtEnd() const
 {
     const Volume &last = m_volumes.back();

@@ -70,6 +70,7 @@ public:
     void MarkLayout() override;
     void RestoreFrom(qint64 position, QIODevice &saved) override;
     bool IsMultiVolume() const override { return true; }
+    QStringList VolumeFiles() const override;
 
     int CurrentVolume() const { return int(m_volumes.size()) - 1; }
     std::pair<uint32_t, qint64> VolumePosition(qint64 pos) const override;

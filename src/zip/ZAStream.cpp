@@ -31,6 +31,11 @@ qint64 TZAStream::PrefixSize() const
     return 0;
 }
 
+QStringList TZAStream::VolumeFiles() const
+{
+    return {};
+}
+
 void TZAStream::MarkLayout()
 {
 }

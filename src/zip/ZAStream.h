@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QStringList>
 
 #include <cstdint>
 #include <exception>
@@ -42,6 +43,8 @@ public:
     // from position on (the whole of saved): cut at position, saved copied
     // after it. Raises neWriteFailed when it cannot.
     virtual void RestoreFrom(qint64 position, QIODevice &saved);
+    // The files of a set of volumes, in order; none for a single file.
+    virtual QStringList VolumeFiles() const;
 
     // A failure met inside a write (a cancelled volume request, a record
     // too large for any volume), kept because a write cannot raise it; the

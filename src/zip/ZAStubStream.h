@@ -38,6 +38,7 @@ public:
     void Finish() override { m_layer.Finish(); }
     void MarkLayout() override { m_layer.MarkLayout(); }
     void RestoreFrom(qint64 position, QIODevice &saved) override { m_layer.RestoreFrom(position, saved); }
+    QStringList VolumeFiles() const override { return m_layer.VolumeFiles(); }
 
 protected:
     qint64 writeData(const char *data, qint64 maxSize) override;

@@ -261,7 +261,7 @@ void TZAUpdateCommit::saveArchiveTail()
     if (m_settings.InMemory)
         m_tail = GetTempArchiveFile(m_settings.TempDir);
     else
-        m_tail = CreateTailFile(m_settings.FileName);
+        m_tail = CreateTailFile(m_settings.WriteName);
     m_stream.MarkLayout();
     zastream::seekChecked(m_stream, m_writePos);
     try {
@@ -282,21 +282,43 @@ void TZAUpdateCommit::saveArchiveTail()
         qint64 entries = 0;
         for (qsizetype k = 0; k < saved.Count(); ++k)
             entries += qint64(saved.GetItem(k).LocalHeaderOffset) >= m_writePos ? 1 : 0;
-        zajournal::Write(m_settings.FileName, {m_tail->fileName(), m_writePos, m_tail->size(), entries});
+        std::optional<zajournal::SetVolumes> set;
+        if (m_stream.IsMultiVolume())
+            set = describeSet();
+        zajournal::Write(m_settings.WriteName, {m_tail->fileName(), m_writePos, m_tail->size(), entries, set});
     }
 }
 
-// A set of volumes or an archive in memory has no single file that a
-// later open could put the tail back into.
+// The commit may rename the volume it cuts on and remove every later one:
+// the note lists the old volumes, so that a later open can lay them out
+// again from the cut volume's bytes before the cut and the tail.
+zajournal::SetVolumes TZAUpdateCommit::describeSet() const
+{
+    const auto [first, offset] = m_stream.VolumePosition(m_writePos);
+    const QStringList names = m_stream.VolumeFiles();
+    zajournal::SetVolumes set;
+    set.firstVolume = int(first);
+    set.naming = m_context.VolumeNaming();
+    set.headSize = offset;
+    for (qsizetype index = first; index < names.size(); ++index) {
+        const qint64 start = m_stream.StreamPosition(uint32_t(index), 0);
+        const qint64 end = index + 1 < names.size() ? m_stream.StreamPosition(uint32_t(index + 1), 0) : m_stream.size();
+        set.volumes.append({names[index], end - start});
+    }
+    return set;
+}
+
+// An archive in memory has no file that a later open could put the tail
+// back into, nor has a set spanned over disks that are changed one by one.
 bool TZAUpdateCommit::hasJournal() const
 {
-    return !m_settings.InMemory && !m_stream.IsMultiVolume();
+    return !m_settings.InMemory && (!m_stream.IsMultiVolume() || m_context.VolumeNaming().mode == smSplitting);
 }
 
 void TZAUpdateCommit::dropTail()
 {
     if (m_tail && hasJournal())
-        zajournal::Remove(m_settings.FileName);
+        zajournal::Remove(m_settings.WriteName);
     deleteTailFile();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zip/ZACommitJournal.h"
 #include "zip/ZAEntryFeed.h"
 #include "zip/ZARecords.h"
 #include "zip/ZAStream.h"
@@ -37,6 +38,7 @@ private:
     qsizetype findFirstChangedItem() const;
     void chooseWritePosition(qsizetype &start);
     void saveArchiveTail();
+    zajournal::SetVolumes describeSet() const;
     bool hasJournal() const;
     void deleteTailFile();
     void dropTail();

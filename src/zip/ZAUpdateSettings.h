@@ -12,6 +12,9 @@
 // and the commit need to make and write entries, taken when they start.
 struct TZAUpdateSettings {
     QString FileName;
+    // The file the commit writes: the archive itself, or the new archive
+    // being built under a name of its own until it takes the archive's place.
+    QString WriteName;
     QString BaseDir;
     QString TempDir;
     QString Password;

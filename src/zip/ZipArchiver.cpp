@@ -135,6 +135,7 @@ TZAUpdateSettings TZABaseArchiver::updateSettings() const
 {
     TZAUpdateSettings settings;
     settings.FileName = FileName;
+    settings.WriteName = writeName();
     settings.BaseDir = BaseDir;
     settings.TempDir = TempDir;
     settings.Password = Password;
@@ -293,12 +294,17 @@ zajournal::Recovery TZABaseArchiver::recoverInterruptedWrite()
 }
 
 // What a killed writer of this archive left beside it: a tail that no note
-// points to, and a new archive that was never put in place.
+// points to, and a new archive that was never put in place, with what its
+// commit saved.
 void TZABaseArchiver::removeLeftovers()
 {
     if (!QFileInfo::exists(zajournal::NameFor(FileName)))
         QFile::remove(TailFileName(FileName));
+    platform::removeAbandonedSaves(zajournal::NameFor(FileName));
     const QString built = BuildFileName(ArchivePlace(FileName));
+    platform::removeAbandonedSaves(zajournal::NameFor(built));
+    QFile::remove(zajournal::NameFor(built));
+    QFile::remove(TailFileName(built));
     QFile::remove(built);
     for (const bool advanced : {false, true}) {
         const zavolumes::Naming names{smSplitting, advanced, !SFXStub.isEmpty(), false};
@@ -580,14 +586,15 @@ QString TZABaseArchiver::Comment() const
 void TZABaseArchiver::SetComment(const QString &comment)
 {
     CheckActive();
-    CheckMultiVolumeModification();
     const zanames::EncodedName encoded = zanames::encode(comment, Options.OEMFileNames);
     const QByteArray bytes = encoded.bytes.left(zarecords::MaxCommentSize);
     // A job sets its comment at every run: the same comment again leaves
-    // the file as it is, and with it the time it was last written, which
-    // tells the files changed since (see TZAFileSelector).
+    // the file (or the set of volumes) as it is, and with it the time it
+    // was last written, which tells the files changed since (see
+    // TZAFileSelector).
     if (bytes == m_dirManager->Comment && !m_dirManager->Repaired && m_fileMode != TZAFileMode::Create)
         return;
+    CheckMultiVolumeModification();
     m_dirManager->Comment = bytes;
     if (!InUpdate() && m_spanningMode == smNone && m_fileMode != TZAFileMode::ReadOnlyDenyNone) {
         m_dirManager->WriteCentralDir(false);

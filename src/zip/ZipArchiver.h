@@ -208,6 +208,7 @@ private:
     // TZASelectionContext and TZACommitContext
     TZADirManager &Directory() override { return *m_dirManager; }
     TZAStream &Stream() override { return *m_stream; }
+    zavolumes::Naming VolumeNaming() const override { return naming(); }
     QString &SearchBase() override { return m_searchBase; }
 
     // TZAVolumeHost

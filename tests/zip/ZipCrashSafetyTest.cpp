@@ -209,7 +209,7 @@ TEST_F(ZipCrashSafety, NoteWithoutItsTailIsDropped)
 {
     writeSources({QStringLiteral("a.bin")}, 1);
     nextRun();
-    zajournal::Write(archive, {temp + QStringLiteral("FCgone"), 10, 1000});
+    zajournal::Write(archive, {temp + QStringLiteral("FCgone"), 10, 1000, 0, std::nullopt});
     EXPECT_EQ(entryNames(), std::set<QString>{QStringLiteral("a.bin")});
     EXPECT_FALSE(QFile::exists(zajournal::NameFor(archive)));
     expectAcceptedByTools(archive);
