@@ -153,4 +153,11 @@ QString nameNotStorable(const QString &readableName)
         .arg(readableName);
 }
 
+QString nameNotRestorable(const QString &readableName, const QString &entryName)
+{
+    return QStringLiteral("Cannot store file \"%1\" as \"%2\": no tool could restore that name inside the folder "
+                          "it extracts into, the file is left out")
+        .arg(readableName, entryName);
+}
+
 } // namespace zaconst

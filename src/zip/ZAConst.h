@@ -142,5 +142,8 @@ QString messageOf(ErrorCode publicCode);
 // headers could not give it back under the same bytes. It counts as a file
 // that could not be opened (neCannotOpenFile, ecCannotOpenFile).
 QString nameNotStorable(const QString &readableName);
+// The failure text for a file whose entry name no tool could restore inside
+// the folder it extracts into ("." or ".." as a step); counted the same way.
+QString nameNotRestorable(const QString &readableName, const QString &entryName);
 
 } // namespace zaconst

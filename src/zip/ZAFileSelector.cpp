@@ -246,6 +246,17 @@ qsizetype TZAFileSelector::addOrUpdateItem(const QString &path, const platform::
     uint32_t attributes = attributesOf(entry);
     QString comment;
     m_context.DoOnStoreFile(name, attributes, comment, path);
+    if (!zapaths::IsRestorableName(name)) {
+        // Left out with its reason: an entry of that name would be lost or
+        // land outside the folder a tool restores into.
+        TZAAction action = fxaIgnore;
+        const QString shown = platform::readableFileName(path);
+        m_context.DoOnProcessFileFailure(shown, poAdd, zaconst::neCannotOpenFile, zaconst::ecCannotOpenFile,
+                                         zaconst::nameNotRestorable(shown, name), action);
+        if (action == fxaAbort)
+            throw EZAException(zaconst::neCannotOpenFile, {}, {shown});
+        return -1;
+    }
     // The name lives as long as the directory: no spare room.
     name.squeeze();
 

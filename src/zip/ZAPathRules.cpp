@@ -108,8 +108,6 @@ QString StoredNames::Of(const QString &path) const
         QStringView rest = QStringView(path).mid(m_folderPath.size());
         if (rest.endsWith(u'/'))
             rest.chop(1);
-        if (rest.endsWith(u'.'))
-            rest.chop(1);
         if (isPlainBelow(rest)) {
             switch (m_mode) {
             case spNoPath: return withoutRoot(rest.mid(rest.lastIndexOf(u'/') + 1).toString());
@@ -122,8 +120,6 @@ QString StoredNames::Of(const QString &path) const
 
     QString full = ResolvePath(m_folderPath, path, m_searchBase);
     if (full.endsWith(u'/'))
-        full.chop(1);
-    if (full.endsWith(u'.'))
         full.chop(1);
 
     QString name;
@@ -139,6 +135,22 @@ QString StoredNames::Of(const QString &path) const
     case spFullPathWithDrive: name = full; break;
     }
     return withoutRoot(name);
+}
+
+bool IsRestorableName(const QString &name)
+{
+    const QStringView steps = QStringView(name).endsWith(u'/') ? QStringView(name).chopped(1) : QStringView(name);
+    if (steps.isEmpty() || steps.startsWith(u'/'))
+        return false;
+    for (const QStringView step : steps.tokenize(u'/')) {
+        if (step.isEmpty() || step == u"." || step == u"..")
+            return false;
+        for (const QStringView part : step.tokenize(u'\\')) {
+            if (part == u"..")
+                return false;
+        }
+    }
+    return true;
 }
 
 bool MatchesFileMask(const QString &path, const QString &mask, const QString &searchBase)

@@ -26,6 +26,11 @@ MaskPath ResolveMaskPath(const QString &mask, const QString &root, const QString
 // chosen folder.
 QString StoredName(const QString &path, const QString &folder, TZAStorePathMode mode, const QString &searchBase);
 
+// True when every tool restores an entry of that name inside the folder it
+// extracts into: not empty, not absolute, and no step "." or ".." (nor ".."
+// between backslashes, which tools of other systems take for separators).
+bool IsRestorableName(const QString &name);
+
 // StoredName for the many paths of one search: the folder is resolved
 // once, and a path that lies plainly below it (no ".", ".." or empty steps)
 // is named without the path routines, which cost more than the rest of

@@ -1,3 +1,4 @@
+#include "RestoreTools.h"
 #include "ZipTestSupport.h"
 
 #include "zip/ZAByteOrder.h"
@@ -318,4 +319,47 @@ TEST(ZipNameCodec, NamesOfOtherSystemsAreReadAsTheyWriteThem)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(zanames::decodeName(c.bytes, 0, c.madeBy, c.oemNames), c.name);
     }
+}
+
+// On Linux "x" and "x." are two files, and a name of dots is a name like
+// any other: each entry keeps the name as it is, in every tool's restore,
+// also through an update and without the path.
+TEST_F(ZipNames, TrailingDotsAndSpacesStayInTheNames)
+{
+    const QString odd = path(QStringLiteral("odd/"));
+    const restoretools::Tree files{
+        {QStringLiteral("x"), "PLAIN"},  {QStringLiteral("x."), "DOTTED"},    {QStringLiteral("y.."), "Y"},
+        {QStringLiteral("dd./f"), "F"},  {QStringLiteral("sub/..."), "DOTS"}, {QStringLiteral("..."), "THREE"},
+        {QStringLiteral("..../g"), "G"}, {QStringLiteral("end "), "SPACE"},   {QStringLiteral("end . "), "BOTH"},
+    };
+    for (const auto &[name, bytes] : files)
+        writeFile(odd + name, bytes);
+    restoretools::Tree expected = files;
+    for (const char *folder : {"dd./", "sub/", "..../"})
+        expected[QString::fromLatin1(folder)];
+
+    buildArchive(zip, archive, odd);
+    writeFile(odd + QStringLiteral("later"), "LATER");
+    expected[QStringLiteral("later")] = "LATER";
+    buildArchive(zip, archive, odd);
+
+    for (const auto tool : {restoretools::Tool::Unzip, restoretools::Tool::SevenZip, restoretools::Tool::Bsdtar}) {
+        SCOPED_TRACE(restoretools::toolName(tool));
+        const QString into = path(QStringLiteral("restored-") + QString::fromLatin1(restoretools::toolName(tool)));
+        const auto ran = restoretools::extract(tool, archive, into);
+        if (!ran)
+            continue;
+        EXPECT_EQ(ran->exitCode, 0) << ran->output.toStdString();
+        EXPECT_EQ(restoretools::treeOf(into), expected);
+    }
+
+    zip.Options.StorePath = spNoPath;
+    zip.Options.SearchAttr = 0x28AF;
+    const QString flat = path(QStringLiteral("out/flat.zip"));
+    buildArchive(zip, flat, odd, {QStringLiteral("sub/*.*")});
+    TZipArchiver reader;
+    reader.FileName = flat;
+    reader.OpenArchive();
+    ASSERT_EQ(reader.DirManager()->Items.Count(), 1);
+    EXPECT_EQ(reader.DirManager()->Items.GetItem(0).FileName, QStringLiteral("..."));
 }

@@ -38,17 +38,19 @@ TEST(ZipPathRules, StoredNameOfPathsToClean)
         TZAStorePathMode mode;
         const char *name;
     } cases[] = {
-        {"/data/a./", spRelativePath, "a"},
-        {"/data/...", spRelativePath, "data/.."},
+        {"/data/a./", spRelativePath, "a."},
+        {"/data/...", spRelativePath, "..."},
+        {"/data/x/...", spRelativePath, "x/..."},
         {"/data/x/./y", spRelativePath, "x/y"},
         {"/data/x//y", spRelativePath, "x/y"},
         {"/data/x/../y", spRelativePath, "y"},
         {"/data/x/..", spRelativePath, "."},
         {"/data/x\\y", spRelativePath, "x\\y"},
         {"/database/x", spRelativePath, "database/x"},
-        {"/data/Docs/b.", spNoPath, "b"},
+        {"/data/Docs/b.", spNoPath, "b."},
+        {"/data/Docs/..", spNoPath, "data"},
         {"/data/Docs/./b", spNoPath, "b"},
-        {"/data/Docs/b.", spFullPath, "data/Docs/b"},
+        {"/data/Docs/b. ", spFullPath, "data/Docs/b. "},
         {"/data/Docs//b", spFullPathWithDrive, "data/Docs/b"},
     };
     const zapaths::StoredNames names(base, spRelativePath, base);
@@ -59,6 +61,15 @@ TEST(ZipPathRules, StoredNameOfPathsToClean)
             EXPECT_EQ(names.Of(path), QString::fromUtf8(c.name)) << c.path;
         }
     }
+}
+
+// Names of dots are names; only a step that leads elsewhere is refused.
+TEST(ZipPathRules, RestorableNames)
+{
+    for (const char *name : {"x.", "...", "a/..../b", "dd./", "back\\slash", "..x\\y"})
+        EXPECT_TRUE(zapaths::IsRestorableName(QString::fromUtf8(name))) << name;
+    for (const char *name : {"", ".", "./", "..", "a/../b", "a/./b", "/abs", "a//b", "a\\..\\..\\b"})
+        EXPECT_FALSE(zapaths::IsRestorableName(QString::fromUtf8(name))) << name;
 }
 
 TEST(ZipPathRules, ExclusionMasks)
