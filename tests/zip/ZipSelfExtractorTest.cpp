@@ -218,4 +218,38 @@ TEST_F(ZipSelfExtractor, UpdatedSetOfAnotherToolKeepsItsNames)
     }
 }
 
+// On Linux a backslash is a character of a name like any other: the
+// extractor restores such a name as it stored it, while a name that leads
+// out of its folder is still refused, entry by entry.
+TEST_F(ZipSelfExtractor, BackslashesAreRestoredAndWaysOutRefused)
+{
+    writeFile(src + QStringLiteral("back\\slash"), "BACK");
+    writeFile(src + QStringLiteral("dir\\name/inner"), "INNER");
+    const QString exe = path(QStringLiteral("out/backup.exe"));
+    buildArchive(zip, exe, src);
+    QString output;
+    EXPECT_EQ(shell(QStringLiteral("'%1' '%2'").arg(exe, target), &output), 0) << output.toStdString();
+    EXPECT_EQ(treeOf(target), treeOf(src));
+
+    // An archive of another tool whose names lead out of the folder.
+    const QString hostile = path(QStringLiteral("out/hostile.exe"));
+    const auto made = ziptools::python(QStringLiteral(R"(
+import shutil, sys, zipfile
+shutil.copyfile(sys.argv[1], sys.argv[2])
+with zipfile.ZipFile(sys.argv[2], "a") as z:
+    for name in ("../up.txt", "a/../../up2.txt", "/abs.txt", "safe\\..\\name.txt"):
+        z.writestr(zipfile.ZipInfo(name), name)
+)"),
+                                       {QStringLiteral(ZENTAVO_SFX_STUB), hostile});
+    if (!made)
+        GTEST_SKIP() << "python absent";
+    ASSERT_EQ(made->exitCode, 0) << made->output.toStdString();
+    QFile::setPermissions(hostile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString inner = path(QStringLiteral("outer/inner"));
+    EXPECT_EQ(shell(QStringLiteral("'%1' '%2'").arg(hostile, inner), &output), 1) << output.toStdString();
+    EXPECT_EQ(output.count(QStringLiteral("failed:")), 3) << output.toStdString();
+    EXPECT_EQ(treeOf(path(QStringLiteral("outer"))),
+              (std::map<QString, QByteArray>{{QStringLiteral("inner/safe\\..\\name.txt"), "safe\\..\\name.txt"}}));
+}
+
 #endif

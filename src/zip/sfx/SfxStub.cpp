@@ -215,11 +215,13 @@ std::string entryName(const std::string &stored, uint16_t flags, uint16_t versio
 }
 
 // The parts of an entry's name between its slashes; empty when the name
-// could land outside the target folder.
+// could land outside the target folder. A backslash is a character of a
+// name here, as on the file system: the parts are opened one by one below
+// the target, so it cannot lead elsewhere.
 std::vector<std::string> nameParts(const std::string &name)
 {
     std::vector<std::string> parts;
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos)
+    if (name.empty() || name.front() == '/')
         return parts;
     size_t start = 0;
     while (start < name.size()) {
