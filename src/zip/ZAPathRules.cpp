@@ -74,10 +74,22 @@ bool isPlainBelow(QStringView rest)
     return true;
 }
 
-// Cuts the root: a drive ("C:"), a server ("//server/"), or the "/".
+// Whether name begins with a drive ("C:"); only Windows has drives:
+// elsewhere "a:b" is a name like any other.
+bool startsWithDrive(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.size() >= 2 && name.at(1) == u':';
+#else
+    Q_UNUSED(name);
+    return false;
+#endif
+}
+
+// Cuts the root: a drive, a server ("//server/"), or the "/".
 QString withoutRoot(QString name)
 {
-    if (name.size() >= 2 && name.at(1) == u':')
+    if (startsWithDrive(name))
         name = name.mid(2);
     else if (name.startsWith(QStringLiteral("//")))
         name = name.mid(name.indexOf(u'/', 2) + 1);

@@ -48,6 +48,10 @@ TEST(ZipPathRules, StoredNameOfPathsToClean)
         {"/data/x\\y", spRelativePath, "x\\y"},
         {"/database/x", spRelativePath, "database/x"},
         {"/data/Docs/b.", spNoPath, "b."},
+#ifndef Q_OS_WIN
+        {"/data/a:b", spNoPath, "a:b"},
+        {"/data/c:/x", spRelativePath, "c:/x"},
+#endif
         {"/data/Docs/..", spNoPath, "data"},
         {"/data/Docs/./b", spNoPath, "b"},
         {"/data/Docs/b. ", spFullPath, "data/Docs/b. "},
