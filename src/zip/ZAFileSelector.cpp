@@ -302,14 +302,21 @@ bool TZAFileSelector::keepsExistingEntry(const TDirItem &existing, const QString
         // entries made here are dated back when the file may change unseen
         // within the step, see buildDirItem; entries of other programs and of
         // earlier versions are not.)
-        if (ifNewer
-            && (uint64_t(entry.size) != existing.UncompressedSize
-                || (current == stored && m_archiveWritten.isValid() && entry.modified > m_archiveWritten)))
+        if (ifNewer && (uint64_t(entry.size) != existing.UncompressedSize || changedSinceArchiveWritten(entry)))
             return false;
         return ifNewer ? !(current > stored) : !(current < stored);
     }
     }
     return true;
+}
+
+// A file whose time lies after the archive's last writing, and not ahead
+// of the clock, changed after every entry was made, whatever the time of
+// its entry: that time may lie ahead (a file dated after 2107, or by a
+// wrong clock), and an edit then gives the file an earlier one.
+bool TZAFileSelector::changedSinceArchiveWritten(const platform::FolderEntry &entry) const
+{
+    return m_archiveWritten.isValid() && entry.modified > m_archiveWritten && entry.modified <= platform::now();
 }
 
 void TZAFileSelector::buildDirItem(TDirItem &item, const QString &path, const platform::FolderEntry &entry,

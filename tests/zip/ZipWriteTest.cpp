@@ -184,6 +184,33 @@ TEST_F(ZipWrite, IfNewerComparesDatesFrom2044OnUnsigned)
     EXPECT_EQ(data("earlier.txt"), "2050");
 }
 
+// A file dated after 2107 (a wrong clock, a copy from elsewhere) and then
+// edited has an earlier time than its entry, yet changed after the archive
+// was written: the update takes it. One still dated ahead is left alone.
+TEST_F(ZipWrite, IfNewerTakesAFileEditedSinceTheArchiveWhateverItsEntrysDate)
+{
+    const QDateTime future(QDate(2110, 1, 1), QTime(12, 0));
+    writeFile(src + QStringLiteral("edited.txt"), "before", future);
+    writeFile(src + QStringLiteral("ahead.txt"), "before", future);
+    zip.Options.OverwriteMode = omIfNewer;
+    buildArchive(zip, archive, src);
+    setModified(archive, QDateTime::currentDateTime().addSecs(-60));
+
+    writeFile(src + QStringLiteral("edited.txt"), "after!", QDateTime::currentDateTime().addSecs(-30));
+    writeFile(src + QStringLiteral("ahead.txt"), "after!", future.addYears(-10));
+    buildArchive(zip, archive, src);
+
+    const PythonView view = readWithPython(archive);
+    if (!view.ran)
+        GTEST_SKIP() << "python absent";
+    const auto data = [&view](const char *name) {
+        return QByteArray::fromHex(
+            view.entry(QString::fromLatin1(name)).value(QStringLiteral("data")).toString().toLatin1());
+    };
+    EXPECT_EQ(data("edited.txt"), "after!");
+    EXPECT_EQ(data("ahead.txt"), "before");
+}
+
 // A file rewritten after the run read it, at the same size and within the
 // same two-second step, before the archive was finished: its time and size
 // tell nothing, yet the next update must take it. Once taken after its step
