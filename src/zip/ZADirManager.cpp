@@ -195,6 +195,25 @@ void TZADirManager::shiftOffsets(qint64 delta)
         Items.ItemPtr(i).LocalHeaderOffset += uint64_t(delta);
 }
 
+// In a set of volumes the offsets are those within the volume that holds
+// the local header.
+QByteArray TZADirManager::centralHeaderOf(qsizetype index) const
+{
+    TDirItem item = Items.GetItem(index);
+    const auto [disk, offset] = m_stream->VolumePosition(qint64(item.LocalHeaderOffset));
+    item.DiskNumberStart = disk;
+    item.LocalHeaderOffset = uint64_t(offset);
+    return zacentral::encode(item, m_settings.signatures.centralHeader);
+}
+
+qint64 TZADirManager::directorySize() const
+{
+    qint64 size = 0;
+    for (qsizetype i = 0; i < Items.Count(); ++i)
+        size += centralHeaderOf(i).size();
+    return size;
+}
+
 void TZADirManager::WriteCentralDir(bool atCurrentPosition)
 {
     if (!atCurrentPosition)
@@ -202,18 +221,18 @@ void TZADirManager::WriteCentralDir(bool atCurrentPosition)
     const bool volumes = m_stream->IsMultiVolume();
     const uint64_t count = uint64_t(Items.Count());
     const QByteArray comment = Comment.left(MaxCommentSize);
+    // A directory that fits on one volume begins on the volume that ends
+    // the set: 7z reads none that begins on a self-extractor's volume.
+    if (volumes)
+        m_stream->KeepTogetherWhereTheyFit(directorySize() + Zip64EndRecordSize + Zip64LocatorSize + EndRecordSize
+                                           + comment.size());
     DirectoryStart = m_stream->pos();
 
-    // In a set of volumes each record stays whole on one volume, and the
-    // offsets are those within the volume that holds the local header.
+    // In a set of volumes each record stays whole on one volume.
     QByteArray chunk;
     std::vector<qint64> headerPositions;
     for (qsizetype i = 0; i < Items.Count(); ++i) {
-        TDirItem item = Items.GetItem(i);
-        const auto [disk, offset] = m_stream->VolumePosition(qint64(item.LocalHeaderOffset));
-        item.DiskNumberStart = disk;
-        item.LocalHeaderOffset = uint64_t(offset);
-        const QByteArray header = zacentral::encode(item, m_settings.signatures.centralHeader);
+        const QByteArray header = centralHeaderOf(i);
         if (volumes) {
             m_stream->KeepTogether(header.size());
             headerPositions.push_back(m_stream->pos());

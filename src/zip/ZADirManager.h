@@ -58,6 +58,8 @@ public:
     void WriteCentralDir(bool atCurrentPosition);
 
 private:
+    QByteArray centralHeaderOf(qsizetype index) const;
+    qint64 directorySize() const;
     void repair();
     bool readDirectoryAt(qint64 endRecordPos);
     bool damaged() const;

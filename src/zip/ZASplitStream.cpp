@@ -209,6 +209,12 @@ void TZASplitStream::KeepTogether(qint64 count)
         throw EZAException(zaconst::neWriteFailed);
 }
 
+void TZASplitStream::KeepTogetherWhereTheyFit(qint64 count)
+{
+    if (pos() == size() && roomAtEnd() < count && count <= m_volumes.back().capacity)
+        nextVolume();
+}
+
 int TZASplitStream::volumeAt(qint64 pos) const
 {
     for (int i = 0; i < int(m_volumes.size()); ++i) {

@@ -58,6 +58,7 @@ public:
     // the next one. Raises neWriteFailed when they cannot fit even into a
     // fresh empty volume.
     void KeepTogether(qint64 count) override;
+    void KeepTogetherWhereTheyFit(qint64 count) override;
     // Cuts the set at size, deleting the volumes wholly behind it.
     bool Resize(qint64 size) override;
     // Syncs the current volume; the earlier ones were synced when full.

@@ -7,6 +7,10 @@ void TZAStream::KeepTogether(qint64)
 {
 }
 
+void TZAStream::KeepTogetherWhereTheyFit(qint64)
+{
+}
+
 bool TZAStream::IsMultiVolume() const
 {
     return false;

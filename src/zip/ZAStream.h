@@ -25,6 +25,9 @@ public:
 
     // The next count bytes written at the end go onto one volume.
     virtual void KeepTogether(qint64 count);
+    // The same where count bytes fit into a volume as large as the current
+    // one; more are written across volumes.
+    virtual void KeepTogetherWhereTheyFit(qint64 count);
     virtual bool IsMultiVolume() const;
     // The volume (0 for a single file) that holds position pos, and the
     // offset within that volume.

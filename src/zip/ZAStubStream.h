@@ -32,6 +32,7 @@ public:
     bool Resize(qint64 size) override { return m_layer.Resize(size); }
     bool SyncToDisk() override { return m_layer.SyncToDisk(); }
     void KeepTogether(qint64 count) override { m_layer.KeepTogether(count); }
+    void KeepTogetherWhereTheyFit(qint64 count) override { m_layer.KeepTogetherWhereTheyFit(count); }
     bool IsMultiVolume() const override { return m_layer.IsMultiVolume(); }
     std::pair<uint32_t, qint64> VolumePosition(qint64 pos) const override { return m_layer.VolumePosition(pos); }
     qint64 StreamPosition(uint32_t disk, qint64 offset) const override { return m_layer.StreamPosition(disk, offset); }

@@ -115,6 +115,32 @@ TEST_F(ZipSelfExtractor, SplitSetIsRestoredByTheDocumentedSteps)
     splitset::expectRestoredByTheDocumentedSteps(set, QStringLiteral("back"), dir.path(), treeOf(src));
 }
 
+// A directory that does not fit behind the entries on the first volume
+// goes whole onto the last one: 7z reads no directory that begins on a
+// self-extractor's volume.
+TEST_F(ZipSelfExtractor, TheDirectoryOfASplitSetLiesOnItsLastVolume)
+{
+    std::map<QString, QByteArray> expected;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("file-%1-with-a-name-long-enough-to-count.txt").arg(i, 3, 10, QChar(u'0'));
+        writeFile(src + name, QByteArray::number(i));
+        expected[name] = QByteArray::number(i);
+    }
+    zip.SetSpanningMode(smSplitting);
+    zip.SpanningOptions.AdvancedNaming = false;
+    zip.SpanningOptions.VolumeSize = vsCustom;
+    // The entries (about 17,000 bytes) fit on the first volume, their
+    // directory (about 20,000) no longer.
+    zip.SpanningOptions.SetCustomVolumeSize(QFileInfo(QStringLiteral(ZENTAVO_SFX_STUB)).size() + 25000);
+    zip.SetCompressionMode(0);
+    const QString set = path(QStringLiteral("out"));
+    buildArchive(zip, set + QStringLiteral("/back.exe"), src);
+    ASSERT_EQ(QDir(set).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("back.ZIP"), QStringLiteral("back.exe")}));
+
+    splitset::expectRestoredByTheDocumentedSteps(set, QStringLiteral("back"), dir.path(), expected);
+}
+
 // A damaged last volume whose end record claims a directory far larger than
 // the set ends the extractor with its message; it neither aborts nor takes
 // gigabytes of memory (bounded here, so that asking for them fails).
