@@ -39,7 +39,9 @@ inline std::optional<ziptools::ToolResult> extract(Tool tool, const QString &arc
     std::optional<ziptools::ToolResult> result;
     switch (tool) {
     case Tool::Unzip:
-        result = ziptools::run(QStringLiteral("unzip"), {QStringLiteral("-q"), archive, QStringLiteral("-d"), into});
+        // -^: control characters (a line break, a tab) stay in the names.
+        result = ziptools::run(QStringLiteral("unzip"),
+                               {QStringLiteral("-q"), QStringLiteral("-^"), archive, QStringLiteral("-d"), into});
         break;
     case Tool::SevenZip:
         result = ziptools::run(QStringLiteral("7z"),
