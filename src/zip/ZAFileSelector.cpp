@@ -301,8 +301,13 @@ bool TZAFileSelector::keepsExistingEntry(const TDirItem &existing, const QString
         // archive's last writing, which came after any entry was made. (The
         // entries made here are dated back when the file may change unseen
         // within the step, see buildDirItem; entries of other programs and of
-        // earlier versions are not.)
-        if (ifNewer && (uint64_t(entry.size) != existing.UncompressedSize || changedSinceArchiveWritten(entry)))
+        // earlier versions are not.) Such a time, when not ahead of the
+        // clock, tells a change also where the entry's time is later: it
+        // may lie ahead (a file dated after 2107, or by a wrong clock), and
+        // an edit then gives the file an earlier one.
+        if (ifNewer
+            && (uint64_t(entry.size) != existing.UncompressedSize
+                || (writtenSinceArchive(entry) && (current == stored || entry.modified <= platform::now()))))
             return false;
         return ifNewer ? !(current > stored) : !(current < stored);
     }
@@ -310,13 +315,9 @@ bool TZAFileSelector::keepsExistingEntry(const TDirItem &existing, const QString
     return true;
 }
 
-// A file whose time lies after the archive's last writing, and not ahead
-// of the clock, changed after every entry was made, whatever the time of
-// its entry: that time may lie ahead (a file dated after 2107, or by a
-// wrong clock), and an edit then gives the file an earlier one.
-bool TZAFileSelector::changedSinceArchiveWritten(const platform::FolderEntry &entry) const
+bool TZAFileSelector::writtenSinceArchive(const platform::FolderEntry &entry) const
 {
-    return m_archiveWritten.isValid() && entry.modified > m_archiveWritten && entry.modified <= platform::now();
+    return m_archiveWritten.isValid() && entry.modified > m_archiveWritten;
 }
 
 void TZAFileSelector::buildDirItem(TDirItem &item, const QString &path, const platform::FolderEntry &entry,

@@ -44,7 +44,7 @@ private:
     qsizetype addOrUpdateItem(const QString &path, const platform::FolderEntry &entry);
     bool keepsExistingEntry(const TDirItem &existing, const QString &path, const QString &name,
                             const platform::FolderEntry &entry);
-    bool changedSinceArchiveWritten(const platform::FolderEntry &entry) const;
+    bool writtenSinceArchive(const platform::FolderEntry &entry) const;
     void buildDirItem(TDirItem &item, const QString &path, const platform::FolderEntry &entry, uint32_t attributes);
     bool isExcluded(const QString &full) const;
 
