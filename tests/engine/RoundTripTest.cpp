@@ -207,6 +207,10 @@ Tree RoundTrip::savedBy(const Source &source, const Job &job, int run) const
                                           << platform::readableFileName(root + name).toStdString();
             continue;
         }
+        // Every file and folder the trees hold can be read and named; only
+        // a name that is no UTF-8 is left out, with its line.
+        EXPECT_TRUE(excluded || !told || platform::hasRawBytes(name))
+            << "run " << run << ": left out without cause: " << platform::readableFileName(root + name).toStdString();
         if (excluded || told) {
             if (entry.kind == roundtrip::SourceEntry::Kind::Folder)
                 leftOut << name;
