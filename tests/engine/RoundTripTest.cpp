@@ -195,7 +195,8 @@ Tree RoundTrip::savedBy(const Source &source, const Job &job, int run) const
     const roundtrip::SourceTree tree = roundtrip::readSource(source.root);
     Tree saved;
     QStringList leftOut; // folders whose content stays out
-    for (const auto &[name, entry] : tree) {
+    for (const auto &[path, entry] : tree) {
+        const QString &name = path; // clang 14 captures no structured binding in a lambda
         if (std::any_of(leftOut.begin(), leftOut.end(), [&](const QString &folder) { return name.startsWith(folder); }))
             continue;
         const QString own = name.endsWith(u'/') ? name.chopped(1) : name;
