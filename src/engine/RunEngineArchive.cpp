@@ -51,6 +51,19 @@ QString withoutDoubledSeparators(QString path)
     return path;
 }
 
+// The files a commit about to begin is to write.
+int filesToWrite(const TZABaseArchiver &zip)
+{
+    int count = 0;
+    if (const TZADirManager *directory = zip.DirManager()) {
+        for (qsizetype i = 0; i < directory->Items.Count(); ++i) {
+            const TDirItem &item = directory->Items.GetItem(i);
+            count += item.Modified && !item.isFolder() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 int rounded(double percent)
 {
     return int(std::lround(percent));
@@ -172,9 +185,9 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
         showDueLabel();
     };
     zip.OnOverallProgress
-        = [this](TZABaseArchiver &, double progress, TZAProcessOperation, TZAProgressPhase phase, bool &cancel) {
+        = [this](TZABaseArchiver &zip, double progress, TZAProcessOperation, TZAProgressPhase phase, bool &cancel) {
               if (phase == ppStart)
-                  m_tally.committing();
+                  m_tally.committing(filesToWrite(zip), m_settings.RadioButtonArcNew);
               cancel = cancel || archiveStopping() || m_tally.givingUp();
               if (m_progressGate.OverallPercent(rounded(progress)))
                   m_view.showArchiveProgress(rounded(progress), m_blocks[std::size_t(m_blockIndex)].GetStr(Title));

@@ -1323,21 +1323,26 @@ TEST_F(RunEngineTest, FolderEntriesAreNotCountedAsAddedFiles)
 // Files that were found but of which not one could be read (the source
 // folder renamed once the commit began) leave the archive, made anew or
 // updated, and its copy as they were: the job fails and says why, and
-// nothing is copied. A file that could not be read among others that were
-// costs only itself.
+// nothing is copied. Also when two sources name the same file.
 TEST_F(RunEngineTest, ARunThatCouldReadNoneOfItsFilesKeepsTheArchiveAndItsCopies)
 {
-    for (const bool anew : {true, false}) {
-        SCOPED_TRACE(anew ? "a new archive every run" : "update");
-        settings.RadioButtonArcNew = anew;
+    const struct {
+        const char *trace;
+        bool anew;
+        bool overlapping;
+    } cases[] = {{"a new archive every run", true, false},
+                 {"update", false, false},
+                 {"a new archive, a file named twice", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trace);
+        settings.RadioButtonArcNew = c.anew;
         const QString archive = path(QStringLiteral("arc/A.zip"));
         const QString copy = path(QStringLiteral("dest/A.zip"));
-        const QStringList job{QStringLiteral(">"),
-                              QStringLiteral("Job"),
-                              archive,
-                              QStringLiteral("D=") + path(QStringLiteral("src")),
-                              QStringLiteral("C="),
-                              path(QStringLiteral("dest")) + u'='};
+        QStringList job{QStringLiteral(">"), QStringLiteral("Job"), archive,
+                        QStringLiteral("D=") + path(QStringLiteral("src")), QStringLiteral("C=")};
+        if (c.overlapping)
+            job << QStringLiteral("D=") + path(QStringLiteral("src/a.txt")) << QStringLiteral("C=");
+        job << path(QStringLiteral("dest")) + u'=';
         QDir(path(QStringLiteral("arc"))).removeRecursively();
         QDir(path(QStringLiteral("dest"))).removeRecursively();
         for (const char *name : {"src/a.txt", "src/b.txt", "src/sub/c.txt"})
