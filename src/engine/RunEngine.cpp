@@ -206,7 +206,6 @@ bool TRunEngine::runBlock(TBlock &block)
     if (!makeArchiveFolder(block))
         return true;
 
-    m_addedFiles = 0;
     if (m_requests.stopRequested())
         return false;
     addTimed(sNameArch + u' ' + archiveName);

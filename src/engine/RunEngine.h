@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ArchiveFiles.h"
+#include "engine/ArchiveTally.h"
 #include "engine/ProgressGate.h"
 #include "engine/RunContext.h"
 #include "engine/RunSettings.h"
@@ -68,8 +69,9 @@ private:
 
     void AddRep(const QString &line);
     void addTimed(const QString &text);
-    // The line of the file failure event, naming the file.
-    void reportFileFailure(const QString &fileName, int errorCode, const QString &errorMessage);
+    // The line of the file failure event, naming the file. True when the
+    // file could not be read.
+    bool reportFileFailure(const QString &fileName, int errorCode, const QString &errorMessage);
     void raise(zentavo::TBlock &block, quint8 status);
     bool volumesOn() const { return m_settings.ComboBoxVol != 0; }
     // The files of the archive of that name, as this run writes its volumes.
@@ -87,8 +89,7 @@ private:
     int m_blockIndex = 0;
     QString m_tempFolder;
     ArchiveFiles m_archive; // the job's archive, or all its volumes
-    int m_addedFiles = 0;
-    int m_foundFiles = 0; // files the sources selected, added or kept
-    QString m_unanswered; // the archiver's question that nobody answered
+    ArchiveTally m_tally;   // what became of the files the job's archiving met
+    QString m_unanswered;   // the archiver's question that nobody answered
     ProgressGate m_progressGate;
 };

@@ -51,6 +51,19 @@ QString withoutDoubledSeparators(QString path)
     return path;
 }
 
+// The files a commit about to begin is to write.
+int filesToWrite(const TZABaseArchiver &zip)
+{
+    int count = 0;
+    if (const TZADirManager *directory = zip.DirManager()) {
+        for (qsizetype i = 0; i < directory->Items.Count(); ++i) {
+            const TDirItem &item = directory->Items.GetItem(i);
+            count += item.Modified && !item.isFolder() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 int rounded(double percent)
 {
     return int(std::lround(percent));
@@ -165,15 +178,17 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
             return;
         if (phase == ppStart)
             m_progressGate.OfferLabel(shortFileLabel(fileName));
-        else if (phase == ppEnd)
-            m_addedFiles += fileName.endsWith(u'/') ? 0 : 1; // files only: a folder's path ends with "/"
+        else if (phase == ppEnd && !fileName.endsWith(u'/')) // files only: a folder's path ends with "/"
+            m_tally.added();
         else if (m_progressGate.FilePercent(rounded(progress)))
             m_view.setFileGauge(rounded(progress));
         showDueLabel();
     };
     zip.OnOverallProgress
-        = [this](TZABaseArchiver &, double progress, TZAProcessOperation, TZAProgressPhase, bool &cancel) {
-              cancel = cancel || archiveStopping();
+        = [this](TZABaseArchiver &zip, double progress, TZAProcessOperation, TZAProgressPhase phase, bool &cancel) {
+              if (phase == ppStart)
+                  m_tally.committing(filesToWrite(zip), m_settings.RadioButtonArcNew);
+              cancel = cancel || archiveStopping() || m_tally.givingUp();
               if (m_progressGate.OverallPercent(rounded(progress)))
                   m_view.showArchiveProgress(rounded(progress), m_blocks[std::size_t(m_blockIndex)].GetStr(Title));
           };
@@ -185,7 +200,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
     };
     zip.OnConfirmProcessFile = [this](TZABaseArchiver &, const QString &fileName, TZAProcessOperation, bool &) {
         if (!fileName.endsWith(u'/'))
-            ++m_foundFiles;
+            m_tally.found();
     };
     zip.OnProcessFileFailure = [this](TZABaseArchiver &, const QString &fileName, TZAProcessOperation, int,
                                       int errorCode, const QString &errorMessage, TZAAction &action) {
@@ -193,7 +208,12 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
             action = fxaAbort;
             return;
         }
-        reportFileFailure(fileName, errorCode, errorMessage);
+        if (reportFileFailure(fileName, errorCode, errorMessage)) {
+            m_tally.unread();
+            // Not one file could be read: the archive stays as it was.
+            if (m_tally.givingUp())
+                action = fxaAbort;
+        }
     };
     zip.OnDiskFull = [this](TZABaseArchiver &, int, const QString &, bool &cancel) {
         cancel = m_requests.ArchiveCancel() || !m_unanswered.isEmpty();
@@ -232,21 +252,25 @@ void TRunEngine::recoverArchive(TZipArchiver &zip, const QString &archiveName)
     }
 }
 
-void TRunEngine::reportFileFailure(const QString &fileName, int errorCode, const QString &errorMessage)
+bool TRunEngine::reportFileFailure(const QString &fileName, int errorCode, const QString &errorMessage)
 {
-    // The preset answer leaves the file out of the archive, so it is always
-    // a line of the report, and one that says which file. A file that could
-    // not be opened or changed while it was read costs the job that file
-    // only; what the search passed over on purpose costs nothing.
+    // The preset answer leaves the file out of the archive (or, for one
+    // that grew while it was read, keeps what it held when it was opened),
+    // so it is always a line of the report, and one that says which file. A
+    // file that could not be opened or changed while it was read costs the
+    // job that file only; what the search passed over on purpose costs
+    // nothing.
     // A report line holds no line break of its own (one message has one).
     QString message = errorMessage;
     message.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
     const QString shown = platform::readableFileName(fileName);
     addTimed(shown.isEmpty() || message.contains(shown) ? message : message + QStringLiteral(" (") + shown + u')');
     if (errorCode == zaconst::ecEntryPassedOver)
-        return;
-    const bool fileLeftOut = errorCode == zaconst::ecCannotOpenFile || errorCode == zaconst::ecInvalidCompressedSize;
+        return false;
+    const bool unread = errorCode == zaconst::ecCannotOpenFile || errorCode == zaconst::ecSourceChanged;
+    const bool fileLeftOut = unread || errorCode == zaconst::ecSourceGrew;
     raise(m_blocks[std::size_t(m_blockIndex)], fileLeftOut ? StatusError : StatusFatal);
+    return unread;
 }
 
 bool TRunEngine::archiveStopping() const
@@ -273,7 +297,7 @@ bool TRunEngine::archive(TBlock &block, TZipArchiver &zip)
 
     QString failure;
     m_unanswered.clear();
-    m_foundFiles = 0;
+    m_tally = {};
     const auto statusBefore = block.GetFlag(Status);
     // Only an archive that was there can be said to have gone.
     const bool replacesOld = m_settings.RadioButtonArcNew && !m_archive.OnDisk().isEmpty();
@@ -295,16 +319,24 @@ bool TRunEngine::archive(TBlock &block, TZipArchiver &zip)
     if (!m_unanswered.isEmpty()) {
         addTimed(sNoAnswer + u' ' + m_unanswered);
         raise(block, StatusFatal);
+    } else if (failure.isNull() && m_tally.nothingRead()) {
+        if (m_requests.stopRequested())
+            return false;
+        // The files were there, but none could be read (a source renamed or
+        // unmounted while it was archived): the commit was given up, and the
+        // archive and its copies stay as they were.
+        addTimed(sNoFileRead);
+        raise(block, StatusFatal);
     } else if (failure.isNull()) {
         if (m_requests.stopRequested())
             return false;
         // Files left out on the way are the step's own result.
         const int status = block.GetFlag(Status) > statusBefore ? int(block.GetFlag(Status)) : int(StatusOk);
-        AddRep(sRes.at(std::size_t(status)) + QStringLiteral(" (") + sAddFiles + u' ' + QString::number(m_addedFiles)
-               + u')');
+        AddRep(sRes.at(std::size_t(status)) + QStringLiteral(" (") + sAddFiles + u' '
+               + QString::number(m_tally.addedFiles()) + u')');
         // An archive of nothing replaces good copies just the same: an
         // empty or unmounted source must not pass unseen.
-        if (m_foundFiles == 0)
+        if (m_tally.foundFiles() == 0)
             addTimed(sNoFileAdded);
         // The old archive went when the new one took its place; one that
         // could not be made leaves the old one there.

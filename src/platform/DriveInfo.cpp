@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #ifdef Q_OS_WIN
+#include <QStorageInfo>
+
 #include <windows.h>
 #else
+#include "platform/FileNames.h"
+
 #include <cerrno>
+#include <sys/statvfs.h>
 #endif
 
 namespace platform {
@@ -26,17 +30,27 @@ using Installed = InstalledService<DriveTypes, SystemDriveTypes>;
 
 } // namespace
 
-qint64 FreeSpace(const QString &path)
+std::optional<qint64> FreeSpace(const QString &path)
 {
     QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     while (!info.exists()) {
         const QString parent = info.absolutePath();
         if (parent == info.absoluteFilePath())
-            return 0;
+            return std::nullopt;
         info = QFileInfo(parent);
     }
-    const QStorageInfo storage(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-    return storage.isValid() ? storage.bytesAvailable() : 0;
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+#ifdef Q_OS_WIN
+    const QStorageInfo storage(folder);
+    if (!storage.isValid())
+        return std::nullopt;
+    return storage.bytesAvailable();
+#else
+    struct statvfs figures {};
+    if (::statvfs(fileNameBytes(folder).constData(), &figures) != 0)
+        return std::nullopt;
+    return qint64(figures.f_bavail) * qint64(figures.f_frsize);
+#endif
 }
 
 bool IsFloppyDrive([[maybe_unused]] const QString &path)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Drive services of the archive volumes. On Linux every drive is fixed and
 // has no letter, so nothing is a floppy or removable drive there.
@@ -10,8 +11,10 @@ namespace platform {
 
 // Bytes free to the caller on the file system that will hold path; path
 // need not exist yet (the nearest existing folder above it is measured).
-// 0 when nothing above it exists.
-qint64 FreeSpace(const QString &path);
+// The folder itself is asked, so a file system the mount table does not
+// list (the root of a chroot or a container) still tells. Nothing when the
+// system cannot tell: an unknown figure is no full disk.
+std::optional<qint64> FreeSpace(const QString &path);
 
 bool IsFloppyDrive(const QString &path);
 bool IsRemovableDrive(const QString &path);

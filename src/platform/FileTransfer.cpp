@@ -53,7 +53,7 @@ bool stopped(const std::atomic<bool> *stop)
 
 // Copies the bytes [begin, end) of the source to the same place in the
 // temporary file, leaving holes for blocks of zeros.
-bool copyRange(QFile &in, QFile &out, qint64 begin, qint64 end, QByteArray &block, const std::atomic<bool> *stop)
+bool copyRange(QFile &in, SafeSave &save, qint64 begin, qint64 end, QByteArray &block, const std::atomic<bool> *stop)
 {
     if (!in.seek(begin))
         return false;
@@ -63,7 +63,8 @@ bool copyRange(QFile &in, QFile &out, qint64 begin, qint64 end, QByteArray &bloc
         const qint64 count = in.read(block.data(), std::min<qint64>(block.size(), end - position));
         if (count <= 0)
             return false;
-        if (!isZero(block.constData(), count) && (!out.seek(position) || out.write(block.constData(), count) != count))
+        if (!isZero(block.constData(), count)
+            && (!save.device().seek(position) || !save.write(QByteArrayView(block.constData(), count))))
             return false;
         position += count;
     }
@@ -73,7 +74,7 @@ bool copyRange(QFile &in, QFile &out, qint64 begin, qint64 end, QByteArray &bloc
 // Copies the data of the source into the open temporary file. Where the
 // system tells where a sparse file holds data, its holes are skipped
 // without reading them.
-bool copyData(const QString &from, QFile &in, QFile &out, qint64 size, const std::atomic<bool> *stop)
+bool copyData(const QString &from, QFile &in, SafeSave &save, qint64 size, const std::atomic<bool> *stop)
 {
     QByteArray block(BlockSize, Qt::Uninitialized);
 #ifdef SEEK_DATA
@@ -84,24 +85,24 @@ bool copyData(const QString &from, QFile &in, QFile &out, qint64 size, const std
         for (qint64 position = 0; position < size;) {
             const off_t data = ::lseek(fd, position, SEEK_DATA);
             if (data < 0)
-                return errno == ENXIO || copyRange(in, out, position, size, block, stop); // ENXIO: only a hole is left
+                return errno == ENXIO || copyRange(in, save, position, size, block, stop); // ENXIO: only a hole is left
             const off_t hole = ::lseek(fd, data, SEEK_HOLE);
             const qint64 dataEnd = hole < 0 ? size : std::min<qint64>(hole, size);
-            if (!copyRange(in, out, data, dataEnd, block, stop))
+            if (!copyRange(in, save, data, dataEnd, block, stop))
                 return false;
             position = dataEnd;
         }
         return true;
     }
 #endif
-    return copyRange(in, out, 0, size, block, stop);
+    return copyRange(in, save, 0, size, block, stop);
 }
 
-bool copyContent(const QString &from, QFile &in, QFile &out, const std::atomic<bool> *stop)
+bool copyContent(const QString &from, QFile &in, SafeSave &save, const std::atomic<bool> *stop)
 {
     const qint64 size = in.size();
     // A file ending in zeros ends in a hole: the size has to be set.
-    return copyData(from, in, out, size, stop) && out.resize(size);
+    return copyData(from, in, save, size, stop) && save.device().resize(size);
 }
 
 // Why a file did not open: a name of raw bytes is opened by the system
@@ -152,11 +153,14 @@ bool copyFile(const QString &from, const QString &to, const std::atomic<bool> *s
     if (!save.open())
         return fail(error, save.errorString());
     QFile &out = save.device();
-    if (!copyContent(from, in, out, stop)) {
+    if (!copyContent(from, in, save, stop)) {
         if (stopped(stop))
             return fail(error, QStringLiteral("The copy was stopped"));
         if (in.error() != QFileDevice::NoError)
             return fail(error, in.errorString());
+        // A write the target's disk refused, with the system's reason and the target's name.
+        if (!save.errorString().isEmpty())
+            return fail(error, save.errorString());
         if (out.error() != QFileDevice::NoError)
             return fail(error, out.errorString());
         // Neither failed: the source ended before the size it had when the copy began.

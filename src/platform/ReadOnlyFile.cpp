@@ -35,6 +35,12 @@ ReadOnlyFile::~ReadOnlyFile()
         ::close(m_fd);
 }
 
+qint64 ReadOnlyFile::currentSize() const
+{
+    struct stat info {};
+    return m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : -1;
+}
+
 qint64 ReadOnlyFile::readAt(qint64 offset, char *data, qint64 length)
 {
     qint64 done = 0;
@@ -58,6 +64,11 @@ ReadOnlyFile::ReadOnlyFile(const QString &path) : m_file(std::make_unique<QFile>
 }
 
 ReadOnlyFile::~ReadOnlyFile() = default;
+
+qint64 ReadOnlyFile::currentSize() const
+{
+    return isOpen() ? m_file->size() : -1;
+}
 
 qint64 ReadOnlyFile::readAt(qint64 offset, char *data, qint64 length)
 {

@@ -22,6 +22,9 @@ public:
     bool isOpen() const { return m_size >= 0; }
     // The size when the file was opened; -1 when it is not open.
     qint64 size() const { return m_size; }
+    // The size now, which a file written meanwhile has changed; -1 when it
+    // is not open or the system cannot tell.
+    qint64 currentSize() const;
     // Reads length bytes at offset; the count read, short at the end of the
     // file or on an error.
     qint64 readAt(qint64 offset, char *data, qint64 length);

@@ -74,6 +74,7 @@ QString sUserCanceled;
 QString sArchiveRepaired;
 QString sNoAnswer;
 QString sNoFileAdded;
+QString sNoFileRead;
 QString sArchiveBusy;
 QString sNameArch;
 QString sSourceList;
@@ -212,6 +213,8 @@ constexpr LanguageText Table[] = {
     {Strings, u"sNoAnswer", &sNoAnswer, 60, u"No answer in an automatic run, cancelled:"},
     {Strings, u"sNoFileAdded", &sNoFileAdded, 90,
      u"No file was added: the sources are empty or every file is excluded"},
+    {Strings, u"sNoFileRead", &sNoFileRead, 90,
+     u"No file could be read: the archive and its copies are left as they were"},
     {Strings, u"sArchiveBusy", &sArchiveBusy, 90, u"Another run is writing the archive, it is not copied:"},
     {Strings, u"sNameArch", &sNameArch, 30, u"Archive name:"},
     {Strings, u"sSourceList", &sSourceList, 60, u"Filelist to archiving:"},

@@ -89,6 +89,7 @@ extern QString sUserCanceled;
 extern QString sArchiveRepaired;
 extern QString sNoAnswer;
 extern QString sNoFileAdded;
+extern QString sNoFileRead;
 extern QString sArchiveBusy;
 extern QString sNameArch;
 extern QString sSourceList;

@@ -44,10 +44,13 @@ qsizetype TZAChunkMaker::OutputCapacity(qint64 length, int level)
 void TZAChunkMaker::Make(platform::ReadOnlyFile &source, TZAChunk &chunk)
 {
     chunk.data.resize(0); // keeps the room the chunk came with
-    if (source.size() != chunk.sourceSize) {
+    // A file that is written to as it is read (a log, a mailbox) keeps the
+    // bytes it had; only one that lost some cannot give its planned part.
+    if (source.size() < chunk.sourceSize) {
         chunk.status = TZAChunkStatus::SizeChanged;
         return;
     }
+    chunk.grew = source.size() > chunk.sourceSize;
     // A stored chunk is read straight into its own data: no second copy of
     // it is ever held.
     const bool stored = chunk.level == 0;

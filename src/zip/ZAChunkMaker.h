@@ -17,7 +17,7 @@ inline constexpr qint64 ChunkDictionarySize = qint64(32) * 1024;
 
 enum class TZAChunkStatus {
     Ok,
-    SizeChanged, // the source's size is no longer the planned one
+    SizeChanged, // the source is shorter than the planned size
     OpenFailed,
     ReadFailed, // a short or failed read, or a compressor error
 };
@@ -32,6 +32,9 @@ struct TZAChunk {
     int level = 0; // 0 stores
 
     TZAChunkStatus status = TZAChunkStatus::Ok;
+    // The source had grown past the planned size when the chunk was read:
+    // the chunk holds its part of what the source was, the rest is not read.
+    bool grew = false;
     QByteArray data;
     uint32_t crc = 0;
 

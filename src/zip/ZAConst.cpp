@@ -7,7 +7,7 @@ namespace zaconst {
 
 namespace {
 
-const std::array<std::pair<ErrorCode, const char16_t *>, 42> Messages = {{
+const std::array<std::pair<ErrorCode, const char16_t *>, 44> Messages = {{
     {ecUnknown, u"Unknown error"},
     {ecIndexOutOfBounds, u"Index out of bounds"},
     {ecInvalidCompressionMode, u"Invalid compression mode. Mode must be in [0-9] range"},
@@ -54,10 +54,12 @@ const std::array<std::pair<ErrorCode, const char16_t *>, 42> Messages = {{
     {ecEntryPassedOver, u"\"%1\" is left out"},
     {ecDiskFull, u"Cannot write to \"%1\": %2"},
     {ecCannotLock, u"Cannot lock the archive by its lock file \"%1\": %2"},
+    {ecSourceChanged, u"File \"%1\" changed while it was read"},
+    {ecSourceGrew, u"File \"%1\" changed while it was read; what it held when it was opened is stored"},
 }};
 
 // The first row of a native code decides.
-const std::array<std::pair<NativeError, ErrorCode>, 67> NativeToPublic = {{
+const std::array<std::pair<NativeError, ErrorCode>, 68> NativeToPublic = {{
     {neUnknown, ecUnknown},
     {neSetItemIndex, ecIndexOutOfBounds},
     {neGetItemIndex, ecIndexOutOfBounds},
@@ -92,7 +94,7 @@ const std::array<std::pair<NativeError, ErrorCode>, 67> NativeToPublic = {{
     {neReserved31, ecFileNotFound},
     {neReadOnly, ecReadOnly},
     {neCannotOpenFile, ecCannotOpenFile},
-    {neSourceSizeChanged, ecInvalidCompressedSize},
+    {neSourceSizeChanged, ecSourceChanged},
     {neInvalidArchive, ecInvalidArchive},
     {neReserved36, ecOutputLocked},
     {neReserved37, ecArchiveIsOpen},
@@ -125,6 +127,7 @@ const std::array<std::pair<NativeError, ErrorCode>, 67> NativeToPublic = {{
     {neEntryPassedOver, ecEntryPassedOver},
     {neDiskFull, ecDiskFull},
     {neCannotLock, ecCannotLock},
+    {neSourceGrew, ecSourceGrew},
 }};
 
 } // namespace

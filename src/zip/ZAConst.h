@@ -56,6 +56,11 @@ enum ErrorCode : int {
     // The archive's lock file could not be had: its name, and the system's
     // reason. Nothing is written without the lock.
     ecCannotLock = 41,
+    // A source that lost bytes or could not be read to its size: left out.
+    ecSourceChanged = 42,
+    // A source that grew while it was read: stored as it was when it was
+    // opened, and told.
+    ecSourceGrew = 43,
 };
 
 // Native codes: where inside the component a failure arose
@@ -130,6 +135,7 @@ enum NativeError : int {
     neEntryPassedOver = 64,
     neDiskFull = 65,
     neCannotLock = 66,
+    neSourceGrew = 67,
 };
 
 // The public code of a native code; ecUnknown for a code outside the map.

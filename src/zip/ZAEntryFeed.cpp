@@ -3,6 +3,8 @@
 #include "platform/ReadOnlyFile.h"
 #include "zip/ZAExcept.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 TZAEntryFeed::TZAEntryFeed(std::vector<TZAPlannedEntry> plan, int threads)
@@ -23,7 +25,7 @@ void TZAEntryFeed::Open(const QString &path, int level, qint64 chunkSize, qint64
     if (m_queue && plannedSize > 0 && m_queue->Begin(path, level, plannedSize)) {
         m_size = plannedSize;
         m_first = m_queue->NextChunk();
-        if (m_first.status == TZAChunkStatus::Ok) {
+        if (m_first.status == TZAChunkStatus::Ok && !m_first.grew) {
             m_queued = m_haveFirst = true;
             return;
         }
@@ -32,6 +34,7 @@ void TZAEntryFeed::Open(const QString &path, int level, qint64 chunkSize, qint64
         m_queue->End();
         if (m_first.status == TZAChunkStatus::ReadFailed)
             raiseChanged();
+        m_first = {};
     }
     openHere();
 }
@@ -66,6 +69,11 @@ TZAChunk TZAEntryFeed::Next()
     return chunk;
 }
 
+bool TZAEntryFeed::Grew() const
+{
+    return (m_file ? m_file->currentSize() : QFileInfo(m_path).size()) > m_size;
+}
+
 uint32_t TZAEntryFeed::SourceCrc()
 {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -83,7 +91,7 @@ uint32_t TZAEntryFeed::SourceCrc()
 
 void TZAEntryFeed::raiseChanged() const
 {
-    throw EZAException(zaconst::neSourceSizeChanged, {}, {QString::number(m_size), QString::number(m_offset)});
+    throw EZAException(zaconst::neSourceSizeChanged, {}, {m_path});
 }
 
 void TZAEntryFeed::Close()

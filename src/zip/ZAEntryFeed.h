@@ -26,13 +26,18 @@ public:
 
     // Opens an entry (plannedSize: its size when it was found). A source
     // that cannot be opened raises neCannotOpenFile. Size() is then the size
-    // written.
+    // written: a source that changed size since it was found is taken at
+    // the size it has when it is opened here.
     void Open(const QString &path, int level, qint64 chunkSize, qint64 plannedSize);
     qint64 Size() const { return m_size; }
     bool HasNext() const { return m_offset < m_size; }
-    // The next chunk, made. A source that changed or failed while it was
-    // read raises neSourceSizeChanged.
+    // The next chunk, made. A source that became shorter or failed while it
+    // was read raises neSourceSizeChanged; one that grew gives its first
+    // Size() bytes all the same.
     TZAChunk Next();
+    // The source is longer now than the open entry, which holds what it
+    // had when it was opened: it was written to while it was read.
+    bool Grew() const;
     // True when the whole entry comes from the pool (so holding all its
     // chunks at once stays within the budget).
     bool Planned() const { return m_queued; }

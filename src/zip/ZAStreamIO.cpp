@@ -5,6 +5,7 @@
 #include "zip/ZAExcept.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileDevice>
 
 #include <algorithm>
@@ -13,6 +14,13 @@ namespace zastream {
 
 namespace {
 constexpr qint64 SearchWindow = 65535;
+
+// The file a device reads, for a message; empty for one in memory.
+QString nameOf(const QIODevice &device)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    return file ? QDir::toNativeSeparators(file->fileName()) : QString();
+}
 } // namespace
 
 void writeChecked(QIODevice &device, const char *data, qint64 size)
@@ -80,7 +88,7 @@ qint64 copyBlocks(QIODevice &source, qint64 count, const std::function<void(cons
         const qint64 wanted = std::min(total - done, CopyBlockSize);
         const qint64 got = source.read(block.data(), wanted);
         if (got <= 0)
-            throw EZAException(zaconst::neSourceSizeChanged, {}, {QString::number(total), QString::number(done)});
+            throw EZAException(zaconst::neSourceSizeChanged, {}, {nameOf(source)});
         write(block.constData(), got);
         done += got;
         if (progress && progress(done, total))

@@ -36,6 +36,13 @@ bool mayCompressPast4GiB(qint64 sourceSize)
     return uint64_t(sourceSize) + uint64_t(sourceSize) / 64 + (1u << 20) >= Overflow32;
 }
 
+// The name a failure of the entry is told by: the file, or the entry an
+// update keeps.
+QString failedName(const TDirItem &item)
+{
+    return item.Operation == poUpdate ? item.FileName : item.SourceFileName;
+}
+
 bool isRewrittenInPlace(TZAProcessOperation operation)
 {
     return operation == poRename || operation == poChangeAttr || operation == poChangeComment;
@@ -384,10 +391,23 @@ bool TZAUpdateCommit::processUpdateItem(qsizetype index)
             sourceSize = m_feed->Size();
         }
         writeEntry(item, hasSource, sourceSize);
+        const bool grew = hasSource && m_feed->Grew();
         m_feed->Close();
         if (m_cancel) {
             zastream::truncate(m_stream, entryStart);
             return false;
+        }
+        // A file written to while it was read (a log, a mailbox) is in the
+        // archive as it was when it was opened, a whole file of its own; the
+        // handler is told, and may still have it read again or give up.
+        if (grew) {
+            const EZAException notice(zaconst::neSourceGrew, {}, {item.SourceFileName});
+            m_context.DoOnProcessFileFailure(failedName(item), item.Operation, notice.NativeError(), notice.ErrorCode(),
+                                             notice.Message(), m_action);
+            if (m_action != fxaIgnore) {
+                zastream::truncate(m_stream, entryStart);
+                return false;
+            }
         }
         m_bytesDone += sourceSize;
         bool ignored = false;
@@ -401,8 +421,7 @@ bool TZAUpdateCommit::processUpdateItem(qsizetype index)
             throw;
         // A failed entry leaves none of its bytes behind.
         zastream::truncate(m_stream, entryStart);
-        const QString failedName = item.Operation == poUpdate ? item.FileName : item.SourceFileName;
-        m_context.DoOnProcessFileFailure(failedName, item.Operation, failure.NativeError(), failure.ErrorCode(),
+        m_context.DoOnProcessFileFailure(failedName(item), item.Operation, failure.NativeError(), failure.ErrorCode(),
                                          failure.Message(), m_action);
         return false;
     }
@@ -540,7 +559,7 @@ void TZAUpdateCommit::writeData(TDirItem &item, LocalHeader &header, qint64 offs
     }
     // The header's check bytes came from a first reading of the source.
     if (cipher && crc != headerCrc)
-        throw EZAException(zaconst::neSourceSizeChanged, {}, {QString::number(sourceSize), QString::number(bytesRead)});
+        throw EZAException(zaconst::neSourceSizeChanged, {}, {item.SourceFileName});
     finishItem(compressed);
     const qint64 end = m_stream.pos();
     zastream::seekChecked(m_stream, offset);

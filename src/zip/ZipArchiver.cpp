@@ -22,12 +22,16 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 // A volume is taken only where more than this is free.
 constexpr qint64 MinVolumeFreeSpace = 65536;
+// The room of a volume on a drive whose free space is unknown: no limit.
+constexpr qint64 UnknownRoom = std::numeric_limits<qint64>::max();
 // More volumes than any set of this component has; the numbered names
 // stop making sense beyond.
 constexpr int MaxVolumes = 1000;
@@ -483,7 +487,8 @@ void TZABaseArchiver::openVolumeSet(const QString &lastName, int lastDisk, bool 
     last.SetLast(true);
     const qint64 lastSize = QFileInfo(lastName).size();
     const qint64 limit = SpanningOptions.GetVolumeSize(last);
-    const qint64 room = lastSize + std::max<qint64>(platform::FreeSpace(lastName), 0);
+    const std::optional<qint64> free = platform::FreeSpace(lastName);
+    const qint64 room = free ? lastSize + *free : UnknownRoom;
     releaseStream();
     auto volumes = std::make_unique<TZASplitStream>(static_cast<TZAVolumeHost &>(*this));
     volumes->OpenExisting(names, writable, limit > 0 ? std::min(limit, room) : room);
@@ -520,7 +525,10 @@ TZAVolumeHost::BlankVolume TZABaseArchiver::RequestBlankVolume(int index)
         DoOnRequestBlankVolume(index + 1, name, cancel);
         if (cancel || name.isEmpty())
             throw EZAException(zaconst::neVolumeRequestCancelled, senderName());
-        const qint64 free = platform::FreeSpace(name);
+        const std::optional<qint64> measured = platform::FreeSpace(name);
+        // A drive that cannot tell its free space is written until it says
+        // it is full; only a figure that is known can be too small.
+        const qint64 free = measured.value_or(UnknownRoom);
         if (free > MinVolumeFreeSpace && (size <= 0 || m_spanningMode == smSplitting || free >= size))
             return {name, size > 0 ? std::min(size, free) : free};
         // Only a disk that can be changed is worth asking for; a fixed one

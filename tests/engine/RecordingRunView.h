@@ -20,8 +20,18 @@ public:
     }
     void runStarting() override { ++starts; }
     void showJob(const QString &, int, int) override {}
-    void showArchiveProgress(int percent, const QString &) override { archivePercents.push_back(percent); }
-    void setFileGauge(int percent) override { filePercents.push_back(percent); }
+    void showArchiveProgress(int percent, const QString &) override
+    {
+        archivePercents.push_back(percent);
+        if (onArchiveProgress)
+            onArchiveProgress(percent);
+    }
+    void setFileGauge(int percent) override
+    {
+        filePercents.push_back(percent);
+        if (onFileGauge)
+            onFileGauge(percent);
+    }
     void runEnded() override { ++ends; }
     void showText(const QString &text) override { texts.push_back({clock.elapsed(), text}); }
     void setGaugeMaximum(qint64) override {}
@@ -34,6 +44,10 @@ public:
     int starts = 0;
     int ends = 0;
     std::function<void(const QString &)> onLine;
+    // Called on the archiver's thread, inside its events: the first overall
+    // percent shown is the start of the commit.
+    std::function<void(int)> onArchiveProgress;
+    std::function<void(int)> onFileGauge;
     // What the progress showed, with the labels' times in milliseconds.
     std::vector<int> archivePercents;
     std::vector<int> filePercents;

@@ -1291,7 +1291,8 @@ TEST_F(RunEngineTest, AJobCutOffAfterItsArchiveNameSaysItHasNoSource)
 }
 
 // A file that holds fewer bytes than its size said when it was chosen (as
-// one that shrinks while it is archived): its failure names it.
+// one that shrinks while it is archived): its failure names it, and, as
+// the job's only file, leaves the job nothing it could read.
 TEST_F(RunEngineTest, AFileThatShrankIsNamedInItsFailure)
 {
     const QString shrinking = QStringLiteral("/sys/devices/system/cpu/online");
@@ -1300,9 +1301,10 @@ TEST_F(RunEngineTest, AFileThatShrankIsNamedInItsFailure)
     const auto engine = run({QStringLiteral(">"), QStringLiteral("Job"), path(QStringLiteral("a.zip")),
                              QStringLiteral("D=") + shrinking, QStringLiteral("C=")});
     const QStringList lines = view.untimedLines();
-    EXPECT_EQ(engine->OverallResult(), StatusError) << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(engine->OverallResult(), StatusFatal) << qPrintable(lines.join(u'\n'));
     EXPECT_EQ(lines.filter(shrinking).size(), 2)
         << "the source line and the failure: " << qPrintable(lines.join(u'\n'));
+    EXPECT_TRUE(lines.contains(sNoFileRead)) << qPrintable(lines.join(u'\n'));
 }
 
 TEST_F(RunEngineTest, FolderEntriesAreNotCountedAsAddedFiles)
@@ -1316,4 +1318,106 @@ TEST_F(RunEngineTest, FolderEntriesAreNotCountedAsAddedFiles)
 
     EXPECT_TRUE(view.untimedLines().contains(sRes[0] + QStringLiteral(" (") + sAddFiles + QStringLiteral(" 2)")))
         << qPrintable(view.untimedLines().join(u'\n'));
+}
+
+// Files that were found but of which not one could be read (the source
+// folder renamed once the commit began) leave the archive, made anew or
+// updated, and its copy as they were: the job fails and says why, and
+// nothing is copied. Also when two sources name the same file.
+TEST_F(RunEngineTest, ARunThatCouldReadNoneOfItsFilesKeepsTheArchiveAndItsCopies)
+{
+    const struct {
+        const char *trace;
+        bool anew;
+        bool overlapping;
+    } cases[] = {{"a new archive every run", true, false},
+                 {"update", false, false},
+                 {"a new archive, a file named twice", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trace);
+        settings.RadioButtonArcNew = c.anew;
+        const QString archive = path(QStringLiteral("arc/A.zip"));
+        const QString copy = path(QStringLiteral("dest/A.zip"));
+        QStringList job{QStringLiteral(">"), QStringLiteral("Job"), archive,
+                        QStringLiteral("D=") + path(QStringLiteral("src")), QStringLiteral("C=")};
+        if (c.overlapping)
+            job << QStringLiteral("D=") + path(QStringLiteral("src/a.txt")) << QStringLiteral("C=");
+        job << path(QStringLiteral("dest")) + u'=';
+        QDir(path(QStringLiteral("arc"))).removeRecursively();
+        QDir(path(QStringLiteral("dest"))).removeRecursively();
+        for (const char *name : {"src/a.txt", "src/b.txt", "src/sub/c.txt"})
+            makeFile(QString::fromLatin1(name), "old " + QByteArray(name));
+        ASSERT_EQ(run(job)->OverallResult(), StatusOk) << qPrintable(view.lines.join(u'\n'));
+        const QByteArray before = testfiles::readBytes(archive);
+        ASSERT_EQ(testfiles::readBytes(copy), before);
+
+        // Changed, so that an update has them to read again.
+        for (const char *name : {"src/a.txt", "src/b.txt", "src/sub/c.txt"})
+            makeFile(QString::fromLatin1(name), "new content of " + QByteArray(name));
+        view.lines.clear();
+        bool renamed = false;
+        view.onArchiveProgress = [&](int) {
+            if (!renamed)
+                renamed = QDir().rename(path(QStringLiteral("src")), path(QStringLiteral("moved")));
+        };
+        const auto engine = run(job);
+        view.onArchiveProgress = nullptr;
+        ASSERT_TRUE(renamed);
+        const QStringList lines = view.untimedLines();
+        const std::string shown = lines.join(u'\n').toStdString();
+        EXPECT_EQ(engine->OverallResult(), StatusFatal) << shown;
+        EXPECT_EQ(lines.filter(QStringLiteral("Cannot open file")).size(), 3) << shown;
+        const qsizetype at = lines.indexOf(sNoFileRead);
+        ASSERT_GE(at, 0) << shown;
+        EXPECT_EQ(lines.mid(at + 1, 2), (QStringList{sRes[StatusFatal], Separator})) << shown;
+        EXPECT_TRUE(lines.filter(sCopy).isEmpty()) << shown;
+        EXPECT_TRUE(lines.filter(sTryDelOldArch).isEmpty()) << shown;
+        EXPECT_EQ(testfiles::readBytes(archive), before);
+        EXPECT_EQ(testfiles::readBytes(copy), before);
+        EXPECT_EQ(QDir(path(QStringLiteral("arc"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("A.zip")});
+        QDir(path(QStringLiteral("moved"))).removeRecursively();
+    }
+}
+
+// A file written to while it is archived (a log, a mailbox) is stored as it
+// was when it was opened, and the job says so and ends with "Error!"; the
+// archive made anew that replaces the old one and its copy still holds it.
+TEST_F(RunEngineTest, AFileThatGrowsWhileItIsArchivedIsKeptAsItWasWhenOpened)
+{
+    settings.RadioButtonArcNew = true;
+    const QString archive = path(QStringLiteral("arc/A.zip"));
+    const QString log = path(QStringLiteral("src/mail.box"));
+    const QByteArray head = noise(3 * 1024 * 1024 + 1000);
+    makeFile(QStringLiteral("src/mail.box"), head);
+    makeFile(QStringLiteral("src/a.txt"));
+    bool appended = false;
+    view.onFileGauge = [&](int percent) {
+        if (percent > 0 && percent < 100 && !appended) {
+            QFile file(log);
+            appended = file.open(QIODevice::Append) && file.write(QByteArray(100000, 'm')) == 100000;
+        }
+    };
+    const auto engine
+        = run({QStringLiteral(">"), QStringLiteral("Job"), archive, QStringLiteral("D=") + path(QStringLiteral("src")),
+               QStringLiteral("C="), path(QStringLiteral("dest")) + u'='});
+    ASSERT_TRUE(appended);
+    const QStringList lines = view.untimedLines();
+    const std::string shown = lines.join(u'\n').toStdString();
+    EXPECT_EQ(engine->OverallResult(), StatusError) << shown;
+    const QStringList told = lines.filter(QStringLiteral("changed while it was read"));
+    EXPECT_TRUE(told.size() == 1 && told[0].contains(log)) << shown;
+    EXPECT_TRUE(lines.contains(sRes[StatusError] + QStringLiteral(" (") + sAddFiles + QStringLiteral(" 2)"))) << shown;
+    for (const QString &made : {archive, path(QStringLiteral("dest/A.zip"))}) {
+        const auto listed
+            = ziptools::python(QStringLiteral("import sys, zipfile\n"
+                                              "z = zipfile.ZipFile(sys.argv[1])\n"
+                                              "assert z.testzip() is None\n"
+                                              "print(len(z.read('src/mail.box')), z.read('src/a.txt').decode())"),
+                               {made});
+        if (!listed)
+            continue;
+        EXPECT_EQ(listed->exitCode, 0) << listed->output.toStdString();
+        EXPECT_EQ(listed->output.trimmed(), QString::number(head.size()) + QStringLiteral(" content"));
+    }
 }

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -124,7 +126,12 @@ TEST(SafeSave, ACopyOntoAFullDiskLeavesTheOldTarget)
     writeBytes(to, "old copy");
     SKIP_UNLESS_EXHAUSTED(space, 8 * 1024);
 
-    EXPECT_FALSE(platform::copyFile(from, to));
+    // The disk takes part of a block and refuses the rest: a write error of
+    // the target, with the system's reason, never the source's fault.
+    QString error;
+    EXPECT_FALSE(platform::copyFile(from, to, nullptr, &error));
+    const QString reason = QString::fromLocal8Bit(std::strerror(space.mounted() ? ENOSPC : EFBIG));
+    EXPECT_EQ(error, reason + QStringLiteral(" (") + to + u')');
     EXPECT_EQ(readBytes(to), "old copy");
     EXPECT_TRUE(leftovers(space.folder()).isEmpty());
 }

@@ -76,8 +76,8 @@ TEST(ZipSurface, ExceptionMessagesCarryCodesAndSender)
               QStringLiteral("Index out of bounds - Native error: 00007"));
     EXPECT_EQ(EZAException(zaconst::neArchiveNotFound, {}, {QStringLiteral("a.zip")}).Message(),
               QStringLiteral("File \"a.zip\" not found - Native error: 00012"));
-    EXPECT_EQ(EZAException(zaconst::neSourceSizeChanged, {}, {QStringLiteral("10"), QStringLiteral("4")}).Message(),
-              QStringLiteral("Invalid compressed size, rfs.size = 10, count = 4 - Native error: 00034"));
+    EXPECT_EQ(EZAException(zaconst::neSourceSizeChanged, {}, {QStringLiteral("mail.box")}).Message(),
+              QStringLiteral("File \"mail.box\" changed while it was read - Native error: 00034"));
     EXPECT_EQ(EZAException(zaconst::NativeError(99)).ErrorCode(), zaconst::ecUnknown);
 }
 
@@ -85,14 +85,14 @@ TEST(ZipSurface, ExceptionMessagesCarryCodesAndSender)
 // the slots after the last public code stay empty.
 TEST(ZipSurface, EveryNativeCodeHasAPublicText)
 {
-    for (int native = zaconst::neUnknown; native <= zaconst::neCannotLock; ++native) {
+    for (int native = zaconst::neUnknown; native <= zaconst::neSourceGrew; ++native) {
         const zaconst::ErrorCode code = zaconst::publicCodeOf(zaconst::NativeError(native));
         EXPECT_FALSE(zaconst::messageOf(code).isEmpty()) << native;
         EXPECT_TRUE(native == zaconst::neUnknown || code != zaconst::ecUnknown) << native;
     }
     EXPECT_EQ(zaconst::publicCodeOf(zaconst::neWriteFailed), zaconst::ecWriteFailed);
     EXPECT_EQ(zaconst::publicCodeOf(zaconst::neVolumeRequestCancelled), zaconst::ecOpenAborted);
-    EXPECT_TRUE(zaconst::messageOf(zaconst::ErrorCode(42)).isEmpty());
+    EXPECT_TRUE(zaconst::messageOf(zaconst::ErrorCode(44)).isEmpty());
 }
 
 TEST(ZipSurface, SpanningModeIsFixedWhileOpen)

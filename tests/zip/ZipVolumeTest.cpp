@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <set>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace ziptest;
 
 namespace {
@@ -458,3 +462,63 @@ TEST(ZipVolumes, SelfExtractorRunsByItsOwnModeAndRestoresEveryName)
     }
 }
 #endif
+
+namespace {
+
+// Makes the calling process root of a user namespace of its own, mapped to
+// its own user, so that it may chroot without being root outside.
+bool becomeRootOfOwnNamespace()
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER) != 0)
+        return false;
+    const auto put = [](const char *file, const QByteArray &text) {
+        QFile out(QString::fromLatin1(file));
+        return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+        && put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1");
+}
+
+} // namespace
+
+// At the root of a chroot (or a container) the archive's folder lies on a
+// file system that the mount table there does not list: the system's list
+// of mounts shows only those below the new root. Its free space is asked of
+// the folder itself, so the set is written as anywhere else.
+TEST(ZipVolumes, ASetIsWrittenWhereNoMountTableListsItsFolder)
+{
+    QTemporaryDir temp;
+    makeSources(temp);
+    QDir().mkpath(temp.filePath(QStringLiteral("out")));
+    QDir().mkpath(temp.filePath(QStringLiteral("proc")));
+    const QString failure = temp.filePath(QStringLiteral("failure.txt"));
+    constexpr int NoChroot = 77;
+    const childprocess::Result child = childprocess::run([&] {
+        const QByteArray root = QFile::encodeName(temp.path());
+        if ((::geteuid() != 0 && !becomeRootOfOwnNamespace()) || ::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("/proc", (root + "/proc").constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0
+            || ::chroot(root.constData()) != 0 || ::chdir("/") != 0)
+            return NoChroot;
+        try {
+            TZipArchiver zip;
+            configureSplit(zip, 65536, false);
+            buildArchive(zip, QStringLiteral("/out/data.zip"), QStringLiteral("/src"));
+        } catch (const EZAException &error) {
+            testfiles::writeBytes(QStringLiteral("/failure.txt"), error.Message().toUtf8());
+            return 1;
+        }
+        return 0;
+    });
+    ASSERT_EQ(child.outcome, childprocess::Outcome::Exited);
+    if (child.exitCode == NoChroot)
+        GTEST_SKIP() << "neither root nor a user namespace of its own to chroot in";
+    ASSERT_EQ(child.exitCode, 0) << testfiles::readBytes(failure).toStdString();
+    const QString archive = temp.filePath(QStringLiteral("out/data.zip"));
+    EXPECT_GE(filesIn(temp.filePath(QStringLiteral("out"))).size(), 3);
+    if (const auto tested = ziptools::run(QStringLiteral("7z"), {QStringLiteral("t"), archive})) {
+        EXPECT_EQ(tested->exitCode, 0) << tested->output.toStdString();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "FakeClock.h"
 #include "zip/DosDateTime.h"
+#include "zip/ZAEntryFeed.h"
 #include "zip/ZAExcept.h"
 #include "zip/ZATempFile.h"
 
@@ -535,4 +536,57 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
     for (const QString &name : {QStringLiteral("b.txt"), QStringLiteral("e.txt")})
         EXPECT_EQ(view.entry(name).value(QStringLiteral("data")).toString(),
                   QString::fromLatin1(name.toLatin1().repeated(100).toHex()));
+}
+
+// A file written to while it is read (a log, a mailbox) is stored as it
+// was when it was opened: a whole entry of its own whose CRC every tool
+// accepts, with the handler told by a code of its own. On one thread, and
+// on several, where the file is longer than the threads may read ahead, so
+// that its last pieces are read after it grew.
+TEST_F(ZipWrite, AFileThatGrowsWhileItIsReadIsStoredAsItWasWhenOpened)
+{
+    const QByteArray head = randomBytes(TZAEntryFeed::Budget + 3 * 1048576 + 1000, 7);
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        QDir(src).removeRecursively();
+        QFile::remove(archive);
+        const QString log = src + QStringLiteral("growing.log");
+        writeFile(log, head);
+        writeFile(src + QStringLiteral("still.txt"), textBytes(50));
+        zip.Options.Threads = threads;
+        zip.SetCompressionLevel(clNone); // the stored bytes are the file's own
+        // Appended to once its first piece was taken.
+        int chunksSeen = 0;
+        zip.OnFileProgress
+            = [&](TZABaseArchiver &, const QString &name, double, TZAProcessOperation, TZAProgressPhase phase, bool &) {
+                  if (!name.endsWith(QStringLiteral("growing.log")) || phase != ppProcess)
+                      return;
+                  if (chunksSeen++ == 1) {
+                      QFile file(log);
+                      ASSERT_TRUE(file.open(QIODevice::Append));
+                      file.write(QByteArray(500000, 'x'));
+                  }
+              };
+        QStringList told;
+        zip.OnProcessFileFailure = [&](TZABaseArchiver &, const QString &name, TZAProcessOperation, int native, int,
+                                       const QString &message, TZAAction &) {
+            told << QString::number(native) + u' ' + message;
+            EXPECT_EQ(name, log);
+        };
+        buildArchive(zip, archive, src);
+
+        EXPECT_EQ(told,
+                  QStringList{QString::number(zaconst::neSourceGrew) + u' '
+                              + EZAException(zaconst::neSourceGrew, {}, {log}).Message()});
+        const PythonView view = readWithPython(archive);
+        if (view.ran) {
+            EXPECT_TRUE(view.testzip.isEmpty()) << view.testzip.toStdString();
+            EXPECT_EQ(view.entry(QStringLiteral("growing.log")).value(QStringLiteral("datalen")).toInteger(),
+                      head.size());
+            EXPECT_FALSE(view.entry(QStringLiteral("still.txt")).isEmpty());
+        }
+        expectAcceptedByTools(archive);
+        zip.OnFileProgress = nullptr;
+        zip.OnProcessFileFailure = nullptr;
+    }
 }
