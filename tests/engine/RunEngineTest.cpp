@@ -956,6 +956,28 @@ TEST_F(RunEngineTest, SourcesThatDifferInLetterCaseKeepEveryFile)
     EXPECT_EQ(archived(archive), QStringList({QStringLiteral("Data/a.txt"), QStringLiteral("data/b.txt")}));
 }
 
+// The exclusion line of a source leaves out files of that source only.
+TEST_F(RunEngineTest, EachSourceLeavesOutOnlyWhatItsOwnLineNames)
+{
+    makeFile(QStringLiteral("s1/keep.txt"));
+    makeFile(QStringLiteral("s1/drop.jpg"));
+    makeFile(QStringLiteral("s2/photo.jpg"));
+    makeFile(QStringLiteral("s2/sub/deep.jpg"));
+    const QString archive = path(QStringLiteral("a.zip"));
+    const auto engine
+        = run({QStringLiteral(">"), QStringLiteral("Job"), archive, QStringLiteral("D=") + path(QStringLiteral("s1")),
+               QStringLiteral("D=") + path(QStringLiteral("s2")), QStringLiteral("C="), QStringLiteral("E=*.jpg"),
+               QStringLiteral("E=")});
+
+    const QStringList lines = view.untimedLines();
+    EXPECT_EQ(engine->Blocks().at(0).GetFlag(Status), StatusOk) << qPrintable(lines.join(u'\n'));
+    EXPECT_TRUE(lines.contains(sRes[StatusOk] + QStringLiteral(" (") + sAddFiles + QStringLiteral(" 3)")))
+        << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(archived(archive),
+              QStringList(
+                  {QStringLiteral("s1/keep.txt"), QStringLiteral("s2/photo.jpg"), QStringLiteral("s2/sub/deep.jpg")}));
+}
+
 TEST_F(RunEngineTest, AnExceptionInsideOneJobEndsThatJobOnly)
 {
     makeFile(QStringLiteral("src/a.txt"));
