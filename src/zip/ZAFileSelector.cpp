@@ -72,7 +72,10 @@ void TZAFileSelector::AddFiles(const QStringList &masks, int searchAttr, bool re
     for (const QString &mask : m_settings.NoCompressionMasks)
         m_stored.emplace_back(mask, searchBase);
     m_names.emplace(searchBase, m_settings.Options.StorePath, searchBase);
-    m_stale.emplace(m_context.Directory().Items, m_context.Directory().SavedItems.Count() > 0);
+    // Without paths, names do not mirror the tree: a file and a folder of
+    // one name may both be there, in different folders.
+    m_stale.emplace(m_context.Directory().Items,
+                    m_context.Directory().SavedItems.Count() > 0 && m_settings.Options.StorePath != spNoPath);
     m_searchStarted = m_localTime.ToDos(platform::now());
     // One thread means one: the search then lists every folder itself.
     const int threads = m_settings.Options.Threads > 0 ? m_settings.Options.Threads : QThread::idealThreadCount();

@@ -2,9 +2,7 @@
 
 #include "platform/FileNames.h"
 
-TZAStaleEntries::TZAStaleEntries(TZADirArray &items, bool archiveHadEntries)
-    : m_items(items)
-    , m_active(archiveHadEntries)
+TZAStaleEntries::TZAStaleEntries(TZADirArray &items, bool kindsApply) : m_items(items), m_active(kindsApply)
 {
 }
 

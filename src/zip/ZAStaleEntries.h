@@ -16,9 +16,13 @@
 // are dropped: what the update itself adds stays.
 class TZAStaleEntries {
 public:
-    explicit TZAStaleEntries(TZADirArray &items, bool archiveHadEntries);
+    // kindsApply: the archive held entries before the update, and names
+    // mirror the tree, so that an entry of the other kind in an item's place
+    // is one of the same path.
+    TZAStaleEntries(TZADirArray &items, bool kindsApply);
 
-    // Before the item of that name is added or replaced.
+    // Before the item of that name is added or replaced: drops the entries
+    // of the other kind in its place.
     void DropInPlaceOf(const QString &name, bool replacesEntry);
     // The entries of the name other than the one at kept.
     void DropOtherCopies(const QList<qsizetype> &copies, qsizetype kept);

@@ -94,3 +94,23 @@ TEST_F(ZipStaleEntries, ChangeOfKindLeavesNoEntryOfTheOtherKind)
         expectRestoredByEveryTool(archive, path(QStringLiteral("restored")), treeOf(src));
     }
 }
+
+// Without paths a file and a folder of one name may both be in the tree,
+// in different folders: neither is taken for the other's old entry.
+TEST_F(ZipStaleEntries, WithoutPathsAFileAndAFolderOfOneNameBothStay)
+{
+    writeSettledFile(src + QStringLiteral("a/y"), "file y");
+    writeSettledFile(src + QStringLiteral("b/f"), "in b");
+    zip.Options.StorePath = spNoPath;
+    update();
+    writeFile(src + QStringLiteral("b/y/new"), "new in folder y");
+    update();
+
+    const PythonView view = readWithPython(archive);
+    if (!view.ran)
+        GTEST_SKIP() << "python absent";
+    EXPECT_EQ(view.entry(QStringLiteral("y")).value(QStringLiteral("data")).toString(),
+              QString::fromLatin1(QByteArray("file y").toHex()));
+    EXPECT_FALSE(view.entry(QStringLiteral("y/")).isEmpty());
+    EXPECT_FALSE(view.entry(QStringLiteral("new")).isEmpty());
+}
