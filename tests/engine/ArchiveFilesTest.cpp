@@ -26,7 +26,8 @@ TEST(ArchiveFiles, ASetPutOverALongerOneLeavesNoneOfItsVolumes)
         ASSERT_TRUE(dir.isValid());
         for (const char *name : {"day1.z01", "day1.zip", "day2.z01", "day2.z02", "day2.z03", "day2.zip", "day2.txt"})
             testfiles::writeBytes(dir.filePath(QString::fromLatin1(name)), name);
-        const ArchiveFiles today(dir.filePath(QStringLiteral("day1.zip")), {smSplitting, false, false, false});
+        const ArchiveFiles today(dir.filePath(QStringLiteral("day1.zip")), {smSplitting, false, false, false},
+                                 std::chrono::seconds(10));
 
         EXPECT_TRUE(today.TransferTo(dir.filePath(QStringLiteral("day2.zip")), move, {}));
         const QStringList left = move
