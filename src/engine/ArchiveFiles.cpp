@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "shared/ConstStr.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace zentavo;
@@ -70,9 +71,16 @@ bool ArchiveFiles::CopyTo(const QString &folder, const FileCommandScope &scope) 
         return false;
     const QList<zavolumes::VolumeFile> files = OnDisk();
     bool done = !files.isEmpty();
-    for (const zavolumes::VolumeFile &file : files)
+    QStringList placed;
+    for (const zavolumes::VolumeFile &file : files) {
         done = CopyFiles(file.path, folder, false, nullptr, scope) && done;
-    return done;
+        placed << platform::fileNamePart(file.path);
+    }
+    // Copied into a folder, the set takes the place of the one of its name
+    // there; copied onto one file name, it has no set of its own.
+    if (!done || !QFileInfo(folder).isDir())
+        return done;
+    return dropStaleVolumes(QDir(folder).filePath(platform::fileNamePart(m_name)), placed, scope);
 }
 
 bool ArchiveFiles::TransferTo(const QString &to, bool move, const FileCommandScope &scope) const
@@ -82,11 +90,30 @@ bool ArchiveFiles::TransferTo(const QString &to, bool move, const FileCommandSco
         return false;
     const QList<zavolumes::VolumeFile> files = OnDisk();
     bool done = !files.isEmpty();
+    QStringList placed;
     for (const zavolumes::VolumeFile &file : files) {
         const QString target = zavolumes::GetVolumeFileName(to, file.index, m_naming);
         done = (move ? MoveFiles(file.path, target, false, nullptr, scope)
                      : CopyFiles(file.path, target, false, nullptr, scope))
             && done;
+        placed << platform::fileNamePart(target);
+    }
+    return done && dropStaleVolumes(to, placed, scope);
+}
+
+// A shorter set written over a longer one of the same name (a split
+// archive that shrank to one file) leaves the longer one's further volumes
+// behind, which a restore would take for part of it: they go once the new
+// set is whole. Nothing but volumes of that name is touched.
+bool ArchiveFiles::dropStaleVolumes(const QString &setName, const QStringList &placed,
+                                    const FileCommandScope &scope) const
+{
+    zavolumes::Naming volumes = m_naming;
+    volumes.mode = smSplitting;
+    bool done = true;
+    for (const zavolumes::VolumeFile &file : zavolumes::VolumeFilesOnDisk(setName, volumes)) {
+        if (!placed.contains(platform::fileNamePart(file.path)))
+            done = DeleteFiles(file.path, false, nullptr, scope) && done;
     }
     return done;
 }

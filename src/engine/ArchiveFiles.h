@@ -27,9 +27,11 @@ public:
     // The day of the newest of them; null when there is none.
     QDate NewestDay() const;
 
-    // Every file into the folder; false when one failed or there was none.
+    // Every file into the folder, in place of any longer set of the same
+    // name there; false when one failed or there was none.
     bool CopyTo(const QString &folder, const zentavo::FileCommandScope &scope) const;
-    // Every file as the same volume of the archive named to.
+    // Every file as the same volume of the archive named to, in place of
+    // any longer set of that name.
     bool TransferTo(const QString &to, bool move, const zentavo::FileCommandScope &scope) const;
     // Nothing to delete is a success.
     bool Delete(const zentavo::FileCommandScope &scope) const;
@@ -37,6 +39,9 @@ public:
     const QString &Name() const { return m_name; }
 
 private:
+    bool dropStaleVolumes(const QString &setName, const QStringList &placed,
+                          const zentavo::FileCommandScope &scope) const;
+
     QString m_name;
     zavolumes::Naming m_naming;
     std::chrono::milliseconds m_writerWait{};

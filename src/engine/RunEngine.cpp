@@ -210,12 +210,13 @@ bool TRunEngine::runBlock(TBlock &block)
         return false;
     addTimed(sNameArch + u' ' + archiveName);
     TZipArchiver zip;
-    if (!prepareSources(block, zip)) {
+    QList<SourceSelection> sources = prepareSources(block, zip);
+    if (sources.isEmpty()) {
         recoverArchive(zip, archiveName);
         return true;
     }
-    prepareExclusions(block, zip);
-    if (m_requests.stopRequested() || !archive(block, zip))
+    prepareExclusions(block, zip.BaseDir, sources);
+    if (m_requests.stopRequested() || !archive(block, zip, sources))
         return false;
 
     if (m_requests.stopRequested())

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class RunRequests;
 class RunReport;
@@ -53,13 +54,21 @@ private:
     bool runBlock(zentavo::TBlock &block);
     bool runCommands(zentavo::TBlock &block, TStringListMy &commands);
     bool makeArchiveFolder(zentavo::TBlock &block);
-    // The archiver's masks for the block; False when the block has nothing to archive.
-    bool prepareSources(zentavo::TBlock &block, TZipArchiver &zip);
-    void prepareExclusions(const zentavo::TBlock &block, TZipArchiver &zip);
+    // One source of a job as the archiver searches it: its mask below the
+    // base folder and the exclusion masks of that source alone.
+    struct SourceSelection {
+        qsizetype index; // in the job's sources
+        QString mask;
+        QStringList exclusions;
+    };
+    // The sources that are there, below the archiver's base folder, which
+    // this sets; empty when the block has nothing to archive.
+    QList<SourceSelection> prepareSources(zentavo::TBlock &block, TZipArchiver &zip);
+    void prepareExclusions(const zentavo::TBlock &block, const QString &baseDir, QList<SourceSelection> &sources);
     void setUpArchiver(TZipArchiver &zip, const QString &archiveName);
     void recoverArchive(TZipArchiver &zip, const QString &archiveName);
     // False when the run was stopped.
-    bool archive(zentavo::TBlock &block, TZipArchiver &zip);
+    bool archive(zentavo::TBlock &block, TZipArchiver &zip, const QList<SourceSelection> &sources);
     bool archiveStopping() const;
     void reportRepair(zentavo::TBlock &block, const TZipArchiver &zip);
     bool copyToDestinations(zentavo::TBlock &block);

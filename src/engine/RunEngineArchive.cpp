@@ -75,13 +75,14 @@ constexpr int UnattendedAnswerMs = 60000;
 
 } // namespace
 
-bool TRunEngine::prepareSources(TBlock &block, TZipArchiver &zip)
+QList<TRunEngine::SourceSelection> TRunEngine::prepareSources(TBlock &block, TZipArchiver &zip)
 {
     // Every source is stored below the folder they share.
     const QString baseDir = platform::commonFolder(block.Sources);
     zip.BaseDir = baseDir;
-    zip.FileMasks.clear();
-    for (QString &source : block.Sources) {
+    QList<SourceSelection> sources;
+    for (qsizetype i = 0; i < block.Sources.size(); ++i) {
+        QString &source = block.Sources[i];
         if (QFileInfo(source).isDir()) {
             source = platform::withTrailingSeparator(source) + QStringLiteral("*.*");
         } else if (!sourceExists(source) || (!baseDir.isEmpty() && !QFileInfo(baseDir).isDir())) {
@@ -90,37 +91,36 @@ bool TRunEngine::prepareSources(TBlock &block, TZipArchiver &zip)
             continue;
         }
         addTimed(sArchive + u' ' + source);
-        zip.FileMasks << source.mid(baseDir.size());
+        sources.push_back({i, source.mid(baseDir.size()), {}});
     }
     if (block.Sources.isEmpty()) {
         // A job section cut off after its archive name names no source.
         addTimed(sSourceNotFount);
         raise(block, StatusFatal);
     }
-    if (zip.FileMasks.isEmpty()) {
+    if (sources.isEmpty()) {
         AddRep(report::Separator);
         raise(block, StatusFatal);
-        return false;
     }
-    return true;
+    return sources;
 }
 
-void TRunEngine::prepareExclusions(const TBlock &block, TZipArchiver &zip)
+void TRunEngine::prepareExclusions(const TBlock &block, const QString &baseDir, QList<SourceSelection> &sources)
 {
-    zip.ExclusionMasks.clear();
     QStringList shown;
-    for (qsizetype i = 0; i < block.Exclusions.size(); ++i) {
-        const QString &line = block.Exclusions.at(i);
-        if (line.isEmpty())
-            continue;
-        shown << QString(line).replace(u'|', QStringLiteral(",   "));
-        // A mask with a folder is taken from the folder of its own source.
-        const QString sourceFolder = platform::folderPart(block.Sources.value(i).mid(zip.BaseDir.size()));
-        for (const QString &mask : line.split(u'|', Qt::SkipEmptyParts)) {
-            if (platform::hasFolderPart(mask) && !mask.contains(zip.BaseDir, platform::fileNameCase()))
-                zip.ExclusionMasks << withoutDoubledSeparators(zip.BaseDir + sourceFolder + mask);
+    for (const QString &line : block.Exclusions) {
+        if (!line.isEmpty())
+            shown << QString(line).replace(u'|', QStringLiteral(",   "));
+    }
+    // Each source leaves out what its own line names, and nothing of the
+    // other sources: a mask with a folder is taken from its source's folder.
+    for (SourceSelection &source : sources) {
+        const QString sourceFolder = platform::folderPart(source.mask);
+        for (const QString &mask : block.Exclusions.value(source.index).split(u'|', Qt::SkipEmptyParts)) {
+            if (platform::hasFolderPart(mask) && !mask.contains(baseDir, platform::fileNameCase()))
+                source.exclusions << withoutDoubledSeparators(baseDir + sourceFolder + mask);
             else
-                zip.ExclusionMasks << mask;
+                source.exclusions << mask;
         }
     }
     if (!shown.isEmpty())
@@ -289,7 +289,7 @@ void TRunEngine::reportRepair(TBlock &block, const TZipArchiver &zip)
     raise(block, StatusError);
 }
 
-bool TRunEngine::archive(TBlock &block, TZipArchiver &zip)
+bool TRunEngine::archive(TBlock &block, TZipArchiver &zip, const QList<SourceSelection> &sources)
 {
     const QString archiveName = block.GetStr(ArchiveName);
     m_view.showText(sCreateFileList);
@@ -307,7 +307,13 @@ bool TRunEngine::archive(TBlock &block, TZipArchiver &zip)
         if (!block.GetStr(Comment).isEmpty())
             zip.SetComment(block.GetStr(Comment));
         zip.BeginUpdate();
-        zip.AddFiles();
+        // One search per source, each with its own exclusions, all in one
+        // commit.
+        for (const SourceSelection &source : sources) {
+            zip.FileMasks = QStringList{source.mask};
+            zip.ExclusionMasks = source.exclusions;
+            zip.AddFiles();
+        }
         zip.EndUpdate();
         zip.CloseArchive();
     } catch (const EZAException &error) {

@@ -24,6 +24,10 @@ public:
 
     // The position of the name, -1 when absent.
     qsizetype FindName(const QString &name) const { return m_names.IndexOf(name); }
+    // Whether the name may be held more than once (after FindName).
+    bool IsRepeated(const QString &name) const { return m_names.IsRepeated(name); }
+    // Every position of the name, in order.
+    QList<qsizetype> FindAll(const QString &name) const { return m_names.IndexesOf(name); }
 
     void CopyFrom(const TZADirArray &other) { *this = other; }
 

@@ -36,32 +36,68 @@ TZADirManager::TZADirManager(TZAStream &stream, const Settings &settings)
     m_endRecord.signature = m_settings.signatures.endOfDirectory;
 }
 
-qint64 TZADirManager::FindEndRecord()
+qint64 TZADirManager::FindEndRecord(bool trailingBytes)
 {
     Comment.clear();
     const qint64 size = m_stream->size();
     const qint64 start = std::max<qint64>(0, size - EndRecordSearchSize);
     const QByteArray tail = zastream::readAt(*m_stream, start, size - start);
     const uint32_t wanted = m_settings.signatures.endOfDirectory;
+    qsizetype followed = -1;
+    EndRecord followedRecord;
     for (qsizetype i = tail.size() - EndRecordSize; i >= 0; --i) {
         if (zabytes::get<uint32_t>(tail.constData() + i) != wanted
             && zabytes::get<uint32_t>(tail.constData() + i) != StandardSignatures.endOfDirectory)
             continue;
         EndRecord record;
         record.decode(tail.mid(i, EndRecordSize));
-        // The comment must reach exactly to the end of the file.
-        if (record.commentLength != tail.size() - i - EndRecordSize)
-            continue;
-        m_endRecord = record;
-        Comment = tail.mid(i + EndRecordSize);
-        return start + i;
+        const qsizetype after = tail.size() - i - EndRecordSize;
+        // The comment reaches exactly to the end of the file...
+        if (record.commentLength == after) {
+            m_endRecord = record;
+            Comment = tail.mid(i + EndRecordSize);
+            return start + i;
+        }
+        // ...or bytes follow it (a copy padded to whole blocks), which the
+        // common tools pass over. The record nearest the end whose directory
+        // is there counts.
+        if (trailingBytes && followed < 0 && record.commentLength < after && directoryEndsAt(start + i, record)) {
+            followed = i;
+            followedRecord = record;
+        }
     }
-    return -1;
+    if (followed < 0)
+        return -1;
+    m_endRecord = followedRecord;
+    Comment = tail.mid(followed + EndRecordSize, followedRecord.commentLength);
+    return start + followed;
+}
+
+// The directory that the end record describes lies just before it, at the
+// position its stored offset gives, with nothing in front of the archive:
+// the end record of an archive stored inside the last entry describes its
+// own directory at an offset of its own.
+bool TZADirManager::directoryEndsAt(qint64 endPos, const EndRecord &record) const
+{
+    if (endPos >= Zip64LocatorSize) {
+        Zip64Locator locator;
+        if (locator.decode(zastream::readAt(*m_stream, endPos - Zip64LocatorSize, Zip64LocatorSize))
+            && locator.signature == Zip64LocatorSignature)
+            return locator.zip64EndOffset == uint64_t(endPos - Zip64LocatorSize - Zip64EndRecordSize);
+    }
+    if (record.directorySize > uint64_t(endPos) || record.directoryOffset != uint64_t(endPos) - record.directorySize)
+        return false;
+    if (record.directorySize == 0)
+        return record.totalEntries == 0;
+    const QByteArray first = zastream::readAt(*m_stream, qint64(record.directoryOffset), 4);
+    return first.size() == 4
+        && (zabytes::get<uint32_t>(first.constData()) == m_settings.signatures.centralHeader
+            || zabytes::get<uint32_t>(first.constData()) == StandardSignatures.centralHeader);
 }
 
 bool TZADirManager::HasEndRecord()
 {
-    return m_settings.repairOnOpen || FindEndRecord() >= 0;
+    return m_settings.repairOnOpen || FindEndRecord(true) >= 0;
 }
 
 void TZADirManager::ReadCentralDir()
@@ -72,7 +108,7 @@ void TZADirManager::ReadCentralDir()
     Repaired = false;
     DroppedEntries = 0;
     FirstGap = -1;
-    const qint64 endPos = FindEndRecord();
+    const qint64 endPos = FindEndRecord(true);
     if (endPos < 0 || !readDirectoryAt(endPos)) {
         // The local headers of a set cannot be walked to rebuild it.
         if (m_stream->IsMultiVolume())

@@ -44,8 +44,11 @@ public:
     // left between its entries for the tools to stumble on.
     qint64 FirstGap = -1;
 
-    // The position of the end record, -1 when the archive has none.
-    qint64 FindEndRecord();
+    // The position of the end record, -1 when the archive has none. Its
+    // comment reaches to the end of the file; with trailingBytes, bytes may
+    // also follow it, as the common tools allow, when the directory it
+    // describes is there.
+    qint64 FindEndRecord(bool trailingBytes = false);
     bool HasEndRecord();
     // The end record's number of the disk that holds it (the last volume
     // of a set); valid after FindEndRecord found one.
@@ -63,6 +66,7 @@ private:
     void repair();
     bool readDirectoryAt(qint64 endRecordPos);
     bool damaged() const;
+    bool directoryEndsAt(qint64 endPos, const zarecords::EndRecord &record) const;
     void shiftOffsets(qint64 delta);
 
     TZAStream *m_stream;

@@ -120,7 +120,13 @@ void TZADirManager::repair()
                 dataEnd = found.dataStart + qint64(found.item.CompressedSize);
             // A write cut short leaves a header whose data does not bear it
             // out; such an entry is left out, so the file is archived again.
-            if (dataEnd >= 0 && zaentry::DataIsWhole(stream, found.dataStart, found.item, m_settings.password)) {
+            // Data that cannot be read here (another method, or encrypted)
+            // is kept as it is when it is all there: this archiver writes
+            // none such, so it is no write of its own cut short, and it may
+            // be the only copy of its file.
+            if (dataEnd >= 0
+                && zaentry::CheckData(stream, found.dataStart, found.item, m_settings.password)
+                    != zaentry::DataCheck::Damaged) {
                 Items.Append(found.item);
                 // Skipping the data keeps archives stored inside this one
                 // from turning into entries of their own.

@@ -124,7 +124,7 @@ bool deflatedIsWhole(DataReader &data, uint64_t size, const TDirItem &item)
 bool encryptionHeaderChecks(QIODevice &stream, qint64 dataStart, const TDirItem &item, TZACipher &cipher)
 {
     QByteArray header = zastream::readAt(stream, dataStart, EncryptionHeaderSize);
-    if (header.size() != EncryptionHeaderSize || item.CompressedSize < uint64_t(EncryptionHeaderSize))
+    if (header.size() != EncryptionHeaderSize)
         return false;
     cipher.DecryptBuffer(header.data(), header.size());
     const uint8_t expected = (item.Flags & FlagDataDescriptor) ? uint8_t(item.ModTime >> 8) : uint8_t(item.Crc32 >> 24);
@@ -158,25 +158,29 @@ bool LocalHeaderMatches(QIODevice &stream, qint64 pos, uint32_t signature, const
         && sizes.CompressedSize == item.CompressedSize;
 }
 
-bool DataIsWhole(QIODevice &stream, qint64 dataStart, const TDirItem &item, const QByteArray &password)
+DataCheck CheckData(QIODevice &stream, qint64 dataStart, const TDirItem &item, const QByteArray &password)
 {
+    if (item.Method != MethodStored && item.Method != MethodDeflated)
+        return DataCheck::Unchecked;
     std::optional<TZACipher> cipher;
     uint64_t size = item.CompressedSize;
     if (item.Flags & FlagEncrypted) {
+        if (item.CompressedSize < uint64_t(EncryptionHeaderSize))
+            return DataCheck::Damaged;
+        // A check byte that does not match tells a wrong password as well
+        // as damage.
         if (password.isEmpty())
-            return false;
+            return DataCheck::Unchecked;
         cipher.emplace(password);
         if (!encryptionHeaderChecks(stream, dataStart, item, *cipher))
-            return false;
+            return DataCheck::Unchecked;
         dataStart += EncryptionHeaderSize;
         size -= EncryptionHeaderSize;
     }
     DataReader data(stream, dataStart, size, cipher ? &*cipher : nullptr);
-    if (item.Method == MethodStored)
-        return storedIsWhole(data, size, item);
-    if (item.Method == MethodDeflated)
-        return deflatedIsWhole(data, size, item);
-    return false;
+    const bool whole
+        = item.Method == MethodStored ? storedIsWhole(data, size, item) : deflatedIsWhole(data, size, item);
+    return whole ? DataCheck::Whole : DataCheck::Damaged;
 }
 
 } // namespace zaentry

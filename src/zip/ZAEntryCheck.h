@@ -21,11 +21,18 @@ namespace zaentry {
 bool LocalHeaderMatches(QIODevice &stream, qint64 pos, uint32_t signature, const TDirItem &item,
                         zarecords::LocalHeader *header = nullptr);
 
-// True when the data of an entry is there in full: the compressed bytes
-// from dataStart are stored or inflate to the entry's uncompressed size, and
+enum class DataCheck {
+    Whole,     // the data is there in full
+    Damaged,   // it is not: a write cut short, or bytes that were changed
+    Unchecked, // it cannot be read here: another method, or encrypted
+               // without the password that opens it
+};
+
+// Whether the data of an entry is there in full: the compressed bytes from
+// dataStart are stored or inflate to the entry's uncompressed size, and
 // their CRC-32 is the entry's. An interrupted write leaves a local header
 // with sizes or a CRC that its data does not bear out. Encrypted data is
-// checked through the password; without one it never counts as whole.
-bool DataIsWhole(QIODevice &stream, qint64 dataStart, const TDirItem &item, const QByteArray &password);
+// checked through the password.
+DataCheck CheckData(QIODevice &stream, qint64 dataStart, const TDirItem &item, const QByteArray &password);
 
 } // namespace zaentry

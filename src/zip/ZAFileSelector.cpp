@@ -72,6 +72,10 @@ void TZAFileSelector::AddFiles(const QStringList &masks, int searchAttr, bool re
     for (const QString &mask : m_settings.NoCompressionMasks)
         m_stored.emplace_back(mask, searchBase);
     m_names.emplace(searchBase, m_settings.Options.StorePath, searchBase);
+    // Without paths, names do not mirror the tree: a file and a folder of
+    // one name may both be there, in different folders.
+    m_stale.emplace(m_context.Directory().Items,
+                    m_context.Directory().SavedItems.Count() > 0 && m_settings.Options.StorePath != spNoPath);
     m_searchStarted = m_localTime.ToDos(platform::now());
     // One thread means one: the search then lists every folder itself.
     const int threads = m_settings.Options.Threads > 0 ? m_settings.Options.Threads : QThread::idealThreadCount();
@@ -262,11 +266,18 @@ qsizetype TZAFileSelector::addOrUpdateItem(const QString &path, const platform::
 
     TZADirArray &items = m_context.Directory().Items;
     const qsizetype found = items.FindName(name);
-    if (found >= 0 && keepsExistingEntry(items.GetItem(found), path, name, entry))
+    // The tools restore the last entry of a name that an archive holds more
+    // than once: the file is compared with that one, and replaces them all.
+    const QList<qsizetype> copies = found >= 0 && items.IsRepeated(name) ? items.FindAll(name) : QList<qsizetype>();
+    if (found >= 0 && keepsExistingEntry(items.GetItem(copies.isEmpty() ? found : copies.back()), path, name, entry))
         return -1;
+    m_stale->DropInPlaceOf(name, found >= 0);
+    m_stale->DropOtherCopies(copies, found);
     TDirItem item;
     buildDirItem(item, path, entry, attributes);
-    item.Operation = found >= 0 ? poUpdate : poAdd;
+    // Found twice in one update (sources that overlap), a new entry stays new.
+    const bool isNew = found < 0 || (items.GetItem(found).Modified && items.GetItem(found).Operation == poAdd);
+    item.Operation = isNew ? poAdd : poUpdate;
     zanames::nameItem(item, name, options.OEMFileNames);
     item.Comment = zanames::encode(comment, options.OEMFileNames).bytes.left(0xFFFF);
     if (found < 0)

@@ -4,6 +4,7 @@
 #include "platform/FolderWalk.h"
 #include "zip/DosDateTime.h"
 #include "zip/ZAPathRules.h"
+#include "zip/ZAStaleEntries.h"
 #include "zip/ZAUpdateSettings.h"
 
 #include <QDateTime>
@@ -56,6 +57,7 @@ private:
     std::vector<zapaths::FileMask> m_excluded;
     std::vector<zapaths::FileMask> m_stored;
     std::optional<zapaths::StoredNames> m_names;
+    std::optional<TZAStaleEntries> m_stale;
     int m_searchAttr = 0;
     const dosdatetime::LocalTimeRule m_localTime;
     // The two-second step in which the search began: the commit reads every

@@ -2,6 +2,8 @@
 
 #include "platform/FileNames.h"
 
+#include <algorithm>
+
 Qt::CaseSensitivity TZAHashedStringList::nameCase()
 {
     return platform::fileNameCase();
@@ -45,6 +47,7 @@ void TZAHashedStringList::Clear()
 {
     m_lines.clear();
     m_slots.clear();
+    m_repeated.clear();
     m_used = 0;
     m_inStep = true;
 }
@@ -55,6 +58,22 @@ qsizetype TZAHashedStringList::IndexOf(const QString &name) const
     if (m_slots.empty())
         return -1;
     return m_slots[slotOf(keyOf(name))];
+}
+
+QList<qsizetype> TZAHashedStringList::IndexesOf(const QString &name) const
+{
+    const qsizetype first = IndexOf(name);
+    if (first < 0)
+        return {};
+    const QString key = keyOf(name);
+    if (!m_repeated.contains(key))
+        return {first};
+    QList<qsizetype> positions;
+    for (qsizetype i = first; i < m_lines.size(); ++i) {
+        if (m_lines.at(i) == key)
+            positions.push_back(i);
+    }
+    return positions;
 }
 
 std::size_t TZAHashedStringList::slotOf(const QString &key) const
@@ -76,6 +95,7 @@ void TZAHashedStringList::index(qsizetype position) const
         while (size < std::size_t(4 * m_lines.size()))
             size *= 2;
         m_slots.assign(size, -1);
+        m_repeated.clear();
         m_used = 0;
         for (qsizetype i = 0; i < m_lines.size(); ++i)
             place(i);
@@ -90,8 +110,9 @@ void TZAHashedStringList::place(qsizetype position) const
     if (slot < 0) {
         slot = int32_t(position);
         ++m_used;
-    } else if (slot > position) {
-        slot = int32_t(position);
+    } else if (slot != position) {
+        m_repeated.insert(m_lines.at(position));
+        slot = std::min(slot, int32_t(position));
     }
 }
 
@@ -100,6 +121,7 @@ void TZAHashedStringList::bringInStep() const
     if (m_inStep)
         return;
     m_slots.clear();
+    m_repeated.clear();
     m_used = 0;
     if (!m_lines.isEmpty())
         index(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,11 @@ public:
     void Clear();
     // The first position holding the name, -1 when absent.
     qsizetype IndexOf(const QString &name) const;
+    // Whether the name may be held more than once: cheap while no name is.
+    bool IsRepeated(const QString &name) const { return !m_repeated.isEmpty() && m_repeated.contains(keyOf(name)); }
+    // Every position holding the name, in order: one look-up unless the
+    // list holds the name more than once (archives of other tools may).
+    QList<qsizetype> IndexesOf(const QString &name) const;
 
 private:
     static QString keyOf(const QString &name);
@@ -39,4 +46,7 @@ private:
     mutable std::vector<int32_t> m_slots;
     mutable qsizetype m_used = 0;
     mutable bool m_inStep = true;
+    // Keys found at more than one position while indexing (some may since
+    // have gone: they only cost a scan).
+    mutable QSet<QString> m_repeated;
 };

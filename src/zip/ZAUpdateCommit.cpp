@@ -48,6 +48,12 @@ bool isRewrittenInPlace(TZAProcessOperation operation)
     return operation == poRename || operation == poChangeAttr || operation == poChangeComment;
 }
 
+// An old entry that the update leaves out of the archive.
+bool isDropped(const TDirItem &item)
+{
+    return item.Modified && item.Operation == poDelete;
+}
+
 // The deflate level of an entry's chunks; 0 stores.
 int entryLevel(const TDirItem &item)
 {
@@ -176,7 +182,7 @@ bool TZAUpdateCommit::Run()
     bool anyModified = false;
     for (qsizetype i = 0; i < items.Count(); ++i) {
         const TDirItem &item = items.GetItem(i);
-        if (!item.Modified)
+        if (!item.Modified || isDropped(item))
             continue;
         m_totalBytes += qint64(item.UncompressedSize);
         if (!anyModified)
@@ -213,6 +219,11 @@ bool TZAUpdateCommit::Run()
             m_action = fxaIgnore;
             bool written = true;
             const TDirItem &item = items.GetItem(i);
+            if (isDropped(item)) {
+                items.Delete(i);
+                ++m_dropped;
+                continue;
+            }
             if (!item.Modified || isRewrittenInPlace(item.Operation)) {
                 const qsizetype copied = copyKeptEntries(i);
                 if (m_cancel)
@@ -435,7 +446,8 @@ std::vector<TZAPlannedEntry> TZAUpdateCommit::planEntries(qsizetype start) const
     plan.reserve(std::size_t(items.Count() - start));
     for (qsizetype i = start; i < items.Count(); ++i) {
         const TDirItem &item = items.GetItem(i);
-        if (!item.Modified || isRewrittenInPlace(item.Operation) || item.isFolder() || item.UncompressedSize == 0)
+        if (!item.Modified || isDropped(item) || isRewrittenInPlace(item.Operation) || item.isFolder()
+            || item.UncompressedSize == 0)
             continue;
         // An encrypted entry is held whole until its CRC is known, which
         // only the budget of the pool bounds.
@@ -603,22 +615,26 @@ qsizetype TZAUpdateCommit::copyKeptEntries(qsizetype first)
 {
     TZADirArray &items = m_dir.Items;
     const TZADirArray &saved = m_dir.SavedItems;
-    // The working list begins as a copy of the saved one and only grows at
-    // its end, so a kept entry is the saved entry at its own position; by
-    // name it could be another entry of the same name.
-    if (first >= saved.Count() || !m_tail || saved.GetItem(first).FileName != items.GetItem(first).FileName)
+    // The working list begins as a copy of the saved one, loses the old
+    // entries the update drops and grows at its end, so a kept entry is
+    // the saved entry at its own position less the dropped ones before it;
+    // by name it could be another entry of the same name.
+    const qsizetype shift = m_dropped;
+    const qsizetype firstSaved = first + shift;
+    if (firstSaved >= saved.Count() || !m_tail || saved.GetItem(firstSaved).FileName != items.GetItem(first).FileName)
         throw EZAException(zaconst::neKeptEntryNotSaved);
     if (items.GetItem(first).Operation == poUpdate)
-        items.SetItem(first, saved.GetItem(first));
+        items.SetItem(first, saved.GetItem(firstSaved));
 
-    const qint64 runStart = qint64(saved.GetItem(first).LocalHeaderOffset) - m_writePos;
+    const qint64 runStart = qint64(saved.GetItem(firstSaved).LocalHeaderOffset) - m_writePos;
     qint64 headerLength = 0;
-    qint64 runEnd = runStart + measureSavedEntry(saved.GetItem(first), runStart, headerLength);
+    qint64 runEnd = runStart + measureSavedEntry(saved.GetItem(firstSaved), runStart, headerLength);
     qsizetype count = 1;
     // In a set of volumes every local header stays on one volume: there the
     // entries go one by one.
-    for (qsizetype k = first + 1; !m_stream.IsMultiVolume() && k < std::min(items.Count(), saved.Count()); ++k) {
-        const TDirItem &kept = saved.GetItem(k);
+    for (qsizetype k = first + 1; !m_stream.IsMultiVolume() && k < std::min(items.Count(), saved.Count() - shift);
+         ++k) {
+        const TDirItem &kept = saved.GetItem(k + shift);
         if (items.GetItem(k).Modified || kept.FileName != items.GetItem(k).FileName
             || qint64(kept.LocalHeaderOffset) - m_writePos != runEnd)
             break;
@@ -633,7 +649,7 @@ qsizetype TZAUpdateCommit::copyKeptEntries(qsizetype first)
     if (!m_context.CopyTempFileToDest(*m_tail, m_stream, runEnd - runStart, true))
         m_cancel = true;
     for (qsizetype k = first; k < first + count; ++k) {
-        const qint64 tailOffset = qint64(saved.GetItem(k).LocalHeaderOffset) - m_writePos;
+        const qint64 tailOffset = qint64(saved.GetItem(k + shift).LocalHeaderOffset) - m_writePos;
         items.ItemPtr(k).LocalHeaderOffset = uint64_t(newStart + tailOffset - runStart);
     }
     return count;

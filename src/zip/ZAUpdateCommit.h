@@ -61,6 +61,9 @@ private:
     bool m_keepTail = false;
     qint64 m_writePos = 0;
     qint64 m_oldDirectoryStart = 0;
+    // Old entries dropped so far (operation poDelete): a kept entry at a
+    // working position is the saved entry this many places further on.
+    qsizetype m_dropped = 0;
     TZAAction m_action = fxaIgnore;
     bool m_cancel = false;
     qint64 m_totalBytes = 0;

@@ -433,7 +433,7 @@ void TZABaseArchiver::openExistingArchive(TZAFileMode mode)
             throw EZAException(zaconst::neCannotOpenFile, senderName(), {name});
         m_stream = std::make_unique<TZADeviceStream>(std::move(file));
         m_dirManager = std::make_unique<TZADirManager>(*m_stream, dirSettings());
-        return m_dirManager->FindEndRecord() >= 0;
+        return m_dirManager->FindEndRecord(true) >= 0;
     };
     try {
         bool found = openSingle(FileName);

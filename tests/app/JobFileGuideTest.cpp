@@ -37,8 +37,9 @@ TEST(JobFileGuideTest, TheExampleRunsAsThePageDescribesIt)
     testapp::application();
     SuiteUser user;
     const QString home = user.path(QStringLiteral("anna"));
-    for (const char *file : {"Documents/letter.txt", "Documents/draft.tmp", "Documents/old.bak", "Documents/~lock.txt",
-                             "Pictures/photo.jpg", "Pictures/raw.png", ".config/notes.txt"}) {
+    for (const char *file :
+         {"Documents/letter.txt", "Documents/draft.tmp", "Documents/old.bak", "Documents/~lock.txt",
+          "Pictures/photo.jpg", "Pictures/~retouched.jpg", "Pictures/raw.png", ".config/notes.txt"}) {
         const QString path = home + u'/' + QString::fromLatin1(file);
         QDir().mkpath(QFileInfo(path).path());
         testfiles::writeBytes(path, file);
@@ -61,7 +62,7 @@ TEST(JobFileGuideTest, TheExampleRunsAsThePageDescribesIt)
     EXPECT_TRUE(report.contains(QStringLiteral("Documents - Ok!"))) << qPrintable(report);
     EXPECT_TRUE(report.contains(QStringLiteral("Settings of the week - Ok!"))) << qPrintable(report);
 
-    // One archive named by the run's date, with the sources less their
+    // One archive named by the run's date, with each source less its own
     // exclusions and the file the command before archiving copied in.
     const QStringList archives
         = QDir(home + QStringLiteral("/backup")).entryList({QStringLiteral("Documents_*-*-*.zip")});
@@ -70,7 +71,7 @@ TEST(JobFileGuideTest, TheExampleRunsAsThePageDescribesIt)
     entries.sort();
     EXPECT_EQ(entries,
               (QStringList{QStringLiteral("Documents/letter.txt"), QStringLiteral("Documents/notes.txt"),
-                           QStringLiteral("Pictures/photo.jpg")}));
+                           QStringLiteral("Pictures/photo.jpg"), QStringLiteral("Pictures/~retouched.jpg")}));
     EXPECT_EQ(archiveEntries(home + QStringLiteral("/backup/settings.zip")),
               QStringList{QStringLiteral(".config/notes.txt")});
 

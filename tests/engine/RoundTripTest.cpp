@@ -54,9 +54,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each source its own exclusion lines; until then every source of a
-// generated job has the same, which any reading of the lines applies alike.
-constexpr bool ExclusionsPerSource = false;
 // A file turned into a folder (and back) between updates.
 constexpr bool KindChangesInUpdates = false;
 
@@ -375,12 +372,10 @@ bool RoundTrip::runSeed(uint32_t seed)
                                             QStringLiteral("*.tmp|*.bak")};
     std::vector<Source> sources;
     const int sourceCount = job.names == NameSetting::NoPath ? 1 : 2 + int(random() % 2);
-    const QString shared = exclusionLines.at(qsizetype(random() % 4));
     QStringList jobLines{QStringLiteral(">"), QStringLiteral("Job"), path(QStringLiteral("arc/back.zip"))};
     for (int i = 0; i < sourceCount; ++i) {
         const QString root = path(QStringLiteral("data/s%1").arg(i + 1));
-        sources.push_back(
-            {platform::nativePath(root), ExclusionsPerSource ? exclusionLines.at(qsizetype(random() % 4)) : shared});
+        sources.push_back({platform::nativePath(root), exclusionLines.at(qsizetype(random() % 4))});
         maker.make(sources.back().root, shape);
         jobLines << QStringLiteral("D=") + root;
     }

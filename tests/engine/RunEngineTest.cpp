@@ -465,6 +465,38 @@ TEST_F(RunEngineTest, SplitArchivesAreDeletedAndCopiedVolumeByVolume)
     EXPECT_TRUE(view.untimedLines().contains(deleted)) << view.lines.join(u'\n').toStdString();
 }
 
+// A split archive that shrinks to one file replaces its whole set at a
+// destination: the older set's volumes go, other files stay.
+TEST_F(RunEngineTest, ACopyOfASetThatShrankLeavesNoVolumeOfTheOlderSet)
+{
+    makeFile(QStringLiteral("src/data.bin"), noise(300 * 1024));
+    const QStringList others{QStringLiteral("notes.txt"), QStringLiteral("other.z01"), QStringLiteral("set.txt")};
+    for (const QString &other : others)
+        makeFile(QStringLiteral("copy/") + other, "not of this archive");
+    settings.ComboBoxVol = 100; // KB
+    settings.ComboBoxComp = 0;
+    settings.RadioButtonArcNew = true;
+    const QStringList job{QStringLiteral(">"),
+                          QStringLiteral("Job"),
+                          path(QStringLiteral("arc/set.zip")),
+                          QStringLiteral("D=") + path(QStringLiteral("src/data.bin")),
+                          QStringLiteral("C="),
+                          path(QStringLiteral("copy/")) + u'='};
+    EXPECT_EQ(run(job)->OverallResult(), 0) << view.lines.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(path(QStringLiteral("copy"))).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("notes.txt"), QStringLiteral("other.z01"), QStringLiteral("set.txt"),
+                           QStringLiteral("set.z01"), QStringLiteral("set.z02"), QStringLiteral("set.z03"),
+                           QStringLiteral("set.zip")}));
+
+    makeFile(QStringLiteral("src/data.bin"), "now small");
+    view.lines.clear();
+    EXPECT_EQ(run(job)->OverallResult(), 0) << view.lines.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(path(QStringLiteral("copy"))).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("notes.txt"), QStringLiteral("other.z01"), QStringLiteral("set.txt"),
+                           QStringLiteral("set.zip")}));
+    EXPECT_EQ(archived(path(QStringLiteral("copy/set.zip"))), QStringList{QStringLiteral("data.bin")});
+}
+
 TEST_F(RunEngineTest, SelfExtractingArchivesTakeTheExeName)
 {
     makeFile(QStringLiteral("src/a.txt"));
@@ -954,6 +986,28 @@ TEST_F(RunEngineTest, SourcesThatDifferInLetterCaseKeepEveryFile)
 
     EXPECT_EQ(engine->Blocks().at(0).GetFlag(Status), StatusOk) << qPrintable(view.untimedLines().join(u'\n'));
     EXPECT_EQ(archived(archive), QStringList({QStringLiteral("Data/a.txt"), QStringLiteral("data/b.txt")}));
+}
+
+// The exclusion line of a source leaves out files of that source only.
+TEST_F(RunEngineTest, EachSourceLeavesOutOnlyWhatItsOwnLineNames)
+{
+    makeFile(QStringLiteral("s1/keep.txt"));
+    makeFile(QStringLiteral("s1/drop.jpg"));
+    makeFile(QStringLiteral("s2/photo.jpg"));
+    makeFile(QStringLiteral("s2/sub/deep.jpg"));
+    const QString archive = path(QStringLiteral("a.zip"));
+    const auto engine
+        = run({QStringLiteral(">"), QStringLiteral("Job"), archive, QStringLiteral("D=") + path(QStringLiteral("s1")),
+               QStringLiteral("D=") + path(QStringLiteral("s2")), QStringLiteral("C="), QStringLiteral("E=*.jpg"),
+               QStringLiteral("E=")});
+
+    const QStringList lines = view.untimedLines();
+    EXPECT_EQ(engine->Blocks().at(0).GetFlag(Status), StatusOk) << qPrintable(lines.join(u'\n'));
+    EXPECT_TRUE(lines.contains(sRes[StatusOk] + QStringLiteral(" (") + sAddFiles + QStringLiteral(" 3)")))
+        << qPrintable(lines.join(u'\n'));
+    EXPECT_EQ(archived(archive),
+              QStringList(
+                  {QStringLiteral("s1/keep.txt"), QStringLiteral("s2/photo.jpg"), QStringLiteral("s2/sub/deep.jpg")}));
 }
 
 TEST_F(RunEngineTest, AnExceptionInsideOneJobEndsThatJobOnly)

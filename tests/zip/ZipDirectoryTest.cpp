@@ -104,24 +104,26 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     }
 }
 
-TEST_F(ZipDirectory, EndRecordMustEndTheFile)
+// Bytes after the end record (a copy padded to whole blocks) are passed
+// over, as the common tools do: the directory is read, not rebuilt, and the
+// next commit leaves them out.
+TEST_F(ZipDirectory, BytesAfterTheEndRecordArePassedOver)
 {
     const QString archive = path(QStringLiteral("a.zip"));
     TZipArchiver zip;
     buildArchive(zip, archive, src);
-    QFile file(archive);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write("x");
-    file.close();
-
-    zip.RepairDirectoryOnOpen = false;
-    EXPECT_EQ(nativeErrorOf([&] { zip.OpenArchive(); }), zaconst::neNoEndRecord);
-    EXPECT_FALSE(zip.Active());
-
-    zip.RepairDirectoryOnOpen = true;
-    zip.OpenArchive();
-    EXPECT_TRUE(zip.DirManager()->Repaired);
-    EXPECT_EQ(zip.DirManager()->Items.Count(), 4);
+    const QByteArray whole = testfiles::readBytes(archive);
+    for (const bool repair : {false, true}) {
+        SCOPED_TRACE(repair);
+        writeFile(archive, whole + "x" + QByteArray(10239, '\0'));
+        zip.RepairDirectoryOnOpen = repair;
+        zip.OpenArchive();
+        EXPECT_FALSE(zip.DirManager()->Repaired);
+        EXPECT_EQ(zip.DirManager()->Items.Count(), 4);
+        zip.CloseArchive();
+    }
+    buildArchive(zip, archive, src);
+    EXPECT_EQ(testfiles::readBytes(archive), whole);
 }
 
 TEST_F(ZipDirectory, StubInFrontShiftsTheOffsets)

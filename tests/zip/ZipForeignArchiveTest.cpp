@@ -182,7 +182,7 @@ TEST_F(ZipForeignArchive, ChangeWithinTheSameTwoSecondsIsSeen)
 }
 
 // A repair checks encrypted entries by decrypting them with the password
-// set, and keeps those that are whole.
+// set, and keeps those that are whole; without it, it keeps them unread.
 TEST_F(ZipForeignArchive, RepairKeepsWholeEncryptedEntries)
 {
     const QString password = QStringLiteral("s3cret");
@@ -199,7 +199,9 @@ TEST_F(ZipForeignArchive, RepairKeepsWholeEncryptedEntries)
         QString password;
         qsizetype kept;
     };
-    const Case cases[] = {{password, 2}, {QStringLiteral("wrong"), 0}};
+    // Without the password the entries cannot be checked: they are kept as
+    // they are, as the only copies of their files they may be.
+    const Case cases[] = {{password, 2}, {QString(), 2}};
     const QByteArray cut = testfiles::readBytes(archive).left(directoryStart);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.password.toStdString());
@@ -241,4 +243,62 @@ TEST_F(ZipForeignArchive, KeptEntryWithAFullExtraFieldStaysReadable)
     const PythonView view = readWithPython(archive);
     EXPECT_EQ(view.entries.size(), 2);
     EXPECT_EQ(view.entry(QStringLiteral("Отчёт.txt")).value(QStringLiteral("extra")).toString(), extra);
+}
+
+// Entries this archiver cannot read, made by the real tools (encrypted by
+// zip, BZip2 by 7z), outlive an update after their files left the source:
+// zeros after the end record (an archive padded to whole blocks) are no
+// damage, and a directory rebuilt from the local headers keeps them as
+// they are.
+TEST_F(ZipForeignArchive, EntriesItCannotReadOutliveAnUpdate)
+{
+    const QString password = QStringLiteral("pw");
+    const QString made = path(QStringLiteral("made/"));
+    writeFile(made + QStringLiteral("old.txt"), textBytes(300));
+    writeFile(made + QStringLiteral("gone.txt"), "the only copy");
+    const QStringList files{made + QStringLiteral("old.txt"), made + QStringLiteral("gone.txt")};
+    struct Tool {
+        const char *what;
+        QString program;
+        QStringList arguments;
+    };
+    const Tool tools[] = {
+        {"zip -P", QStringLiteral("zip"),
+         QStringList{QStringLiteral("-q"), QStringLiteral("-j"), QStringLiteral("-P"), password, archive} + files},
+        {"7z BZip2", QStringLiteral("7z"),
+         QStringList{QStringLiteral("a"), QStringLiteral("-tzip"), QStringLiteral("-mm=BZip2"), archive} + files},
+    };
+    for (const Tool &tool : tools) {
+        for (const bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(tool.what) + (cut ? ", directory cut off" : ", padded"));
+            QFile::remove(archive);
+            QDir(src).removeRecursively();
+            const auto madeByTool = ziptools::run(tool.program, tool.arguments);
+            if (!madeByTool)
+                GTEST_SKIP() << tool.what << " absent";
+            ASSERT_EQ(madeByTool->exitCode, 0) << madeByTool->output.toStdString();
+            const QByteArray bytes = testfiles::readBytes(archive);
+            writeFile(archive, cut ? bytes.left(bytes.indexOf("PK\x01\x02")) : bytes + QByteArray(1024, '\0'));
+            writeFile(src + QStringLiteral("new.txt"), "added");
+
+            zip.FileName = archive;
+            zip.OpenArchive();
+            EXPECT_EQ(zip.DirManager()->Repaired, cut);
+            EXPECT_EQ(zip.DirManager()->Items.Count(), 2);
+            EXPECT_EQ(zip.DirManager()->DroppedEntries, 0);
+            zip.CloseArchive();
+            update();
+
+            expectAcceptedByTools(archive, password);
+            const PythonView view = readWithPython(archive, password);
+            if (!view.ran)
+                GTEST_SKIP() << "python absent";
+            ASSERT_EQ(view.entries.size(), 3);
+            EXPECT_EQ(view.entry(QStringLiteral("old.txt")).value(QStringLiteral("datalen")).toInteger(),
+                      textBytes(300).size());
+            EXPECT_EQ(view.entry(QStringLiteral("gone.txt")).value(QStringLiteral("data")).toString(),
+                      hexOf("the only copy"));
+            EXPECT_EQ(view.entry(QStringLiteral("new.txt")).value(QStringLiteral("data")).toString(), hexOf("added"));
+        }
+    }
 }

@@ -179,6 +179,30 @@ inline void expectAcceptedByTools(const QString &archive, const QString &passwor
         GTEST_SKIP() << "no ZIP tool installed";
 }
 
+// Each installed tool extracts the whole archive into an empty folder of
+// its own below work, without an error, and restores exactly the files
+// expected (relative path -> contents).
+inline void expectRestoredByEveryTool(const QString &archive, const QString &work,
+                                      const std::map<QString, QByteArray> &expected)
+{
+    const QList<std::pair<QString, QStringList>> extractors = {
+        {QStringLiteral("unzip"), {QStringLiteral("-qo"), archive, QStringLiteral("-d")}},
+        {QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-y"), archive}},
+        {QStringLiteral("bsdtar"), {QStringLiteral("-xf"), archive, QStringLiteral("-C")}},
+    };
+    for (const auto &[tool, arguments] : extractors) {
+        const QString into = QDir(work).filePath(tool);
+        QDir(into).removeRecursively();
+        QDir().mkpath(into);
+        const auto result = ziptools::run(
+            tool, arguments + QStringList{tool == QStringLiteral("7z") ? QStringLiteral("-o") + into : into});
+        if (!result)
+            continue;
+        EXPECT_EQ(result->exitCode, 0) << tool.toStdString() << ": " << result->output.toStdString();
+        EXPECT_EQ(treeOf(into), expected) << tool.toStdString();
+    }
+}
+
 // The archive holds every file of the folder src, whole, by every tool's
 // reading.
 inline void expectEverySourceWhole(const QString &archive, const QString &src)
