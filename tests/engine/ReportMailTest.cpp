@@ -124,7 +124,9 @@ TEST_F(ReportMailTest, AnEmptySenderIsNoneAndTheMailGoesOutFromTheProduct)
             << view.lines.join(u'\n').toStdString();
         const QJsonObject mail = server.Messages().value(from.isEmpty() ? 0 : 1);
         EXPECT_EQ(mail[u"mail_from"].toString(), fallback);
-        EXPECT_EQ(mail[u"from"].toArray(), QJsonArray({QJsonArray({QStringLiteral("The Zentavo"), fallback})}));
+        ASSERT_EQ(mail[u"from"].toArray().size(), 1);
+        EXPECT_EQ(mail[u"from"][0][0].toString(), QStringLiteral("The Zentavo"));
+        EXPECT_EQ(mail[u"from"][0][1].toString(), fallback);
         EXPECT_EQ(mail[u"defects"].toArray(), QJsonArray());
     }
 }

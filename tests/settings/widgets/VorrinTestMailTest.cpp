@@ -117,8 +117,9 @@ TEST_F(VorrinTestMailTest, AnEmptySenderGivesTheProductsAddress)
     const QList<QJsonObject> received = server.Messages();
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0][u"mail_from"].toString(), QStringLiteral("TheZentavo@local"));
-    EXPECT_EQ(received[0][u"from"].toArray(),
-              QJsonArray({QJsonArray({QStringLiteral("The Zentavo"), QStringLiteral("TheZentavo@local")})}));
+    ASSERT_EQ(received[0][u"from"].toArray().size(), 1);
+    EXPECT_EQ(received[0][u"from"][0][0].toString(), QStringLiteral("The Zentavo"));
+    EXPECT_EQ(received[0][u"from"][0][1].toString(), QStringLiteral("TheZentavo@local"));
 }
 
 TEST_F(VorrinTestMailTest, FailuresEndTheSessionSoTheNextTestWorks)
