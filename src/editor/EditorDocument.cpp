@@ -1,10 +1,45 @@
 #include "EditorDocument.h"
 
+#include "platform/FileNames.h"
 #include "shared/ConstStr.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 
 #include <utility>
 
 namespace pelvo {
+
+namespace {
+
+// A digest of the file's content; nothing when it cannot be read.
+std::optional<QByteArray> contentDigest(const QString &path)
+{
+    QFile file;
+    if (!platform::openFile(file, path, QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return std::nullopt;
+    return hash.result();
+}
+
+} // namespace
+
+void EditorDocument::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+    m_diskDigest = contentDigest(fileName);
+}
+
+bool EditorDocument::changedOnDisk() const
+{
+    if (unnamed())
+        return false;
+    // A file gone meanwhile loses nothing when it is written again.
+    const std::optional<QByteArray> now = contentDigest(m_fileName);
+    return now && now != m_diskDigest;
+}
 
 void EditorDocument::setCurrent(int index)
 {
@@ -29,6 +64,7 @@ QString EditorDocument::currentName() const
 void EditorDocument::reset(const QString &fileName)
 {
     m_fileName = fileName;
+    m_diskDigest.reset();
     m_jobs = JobList{};
     m_current = -1;
     m_modified = false;
@@ -36,8 +72,11 @@ void EditorDocument::reset(const QString &fileName)
 
 bool EditorDocument::read()
 {
+    // Taken first: a change between the two can only ask once too often.
+    const std::optional<QByteArray> digest = contentDigest(m_fileName);
     std::optional<JobList> read = ReadJobFile(m_fileName);
     reset(m_fileName);
+    m_diskDigest = digest;
     if (!read)
         return false;
     m_jobs.encoding = read->encoding;
@@ -52,8 +91,10 @@ bool EditorDocument::read()
 QString EditorDocument::save()
 {
     const QString error = SaveJobFile(m_fileName, m_jobs);
-    if (error.isEmpty())
+    if (error.isEmpty()) {
         m_modified = false;
+        m_diskDigest = contentDigest(m_fileName);
+    }
     return error;
 }
 

@@ -19,7 +19,9 @@ public:
 
     // "NoName.dat" while a new file has not been saved under a name.
     const QString &fileName() const { return m_fileName; }
-    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    // The file is now fileName, as it stands on disk (the user chose to
+    // write over it).
+    void setFileName(const QString &fileName);
     bool unnamed() const { return m_fileName == NoNameDat; }
     textencoding::Encoding encoding() const { return m_jobs.encoding; }
 
@@ -51,6 +53,9 @@ public:
     // Writes the jobs as they stand in their encoding; an empty string on
     // success (the jobs then match the file), else why not.
     QString save();
+    // Another program (a second editor) wrote the file since it was read,
+    // saved or chosen here: a save would lose what it wrote.
+    bool changedOnDisk() const;
 
     // Appends an empty job and shows it.
     void addJob(const QString &name);
@@ -89,6 +94,8 @@ private:
     void replace(QStringList &lines, int row, const QString &text);
 
     QString m_fileName = NoNameDat;
+    // The file's content as last read, saved or chosen; nothing when it did not exist.
+    std::optional<QByteArray> m_diskDigest;
     JobList m_jobs;
     int m_current = -1;
     bool m_modified = false;

@@ -5,9 +5,17 @@
 
 namespace smtpmail {
 
+QString FallbackSenderAddress(const QString &productTitle)
+{
+    constexpr qsizetype MaxLength = 17;
+    return (QString(productTitle).remove(u' ') + QStringLiteral("@local")).left(MaxLength);
+}
+
 std::optional<QString> PrepareMail(TSmtpClient &smtp, TMailMessage &message, const TMailSettings &settings,
                                    const QString &subject, const QString &senderName, const QString &text)
 {
+    // The first start stores an empty sender: it stands for none.
+    const QString from = settings.EditFrom.trimmed().isEmpty() ? FallbackSenderAddress(senderName) : settings.EditFrom;
     std::optional<QString> refused;
     message.To.ClearRecipients();
     if (!IsSafeAddress(settings.EditEMail))
@@ -15,10 +23,10 @@ std::optional<QString> PrepareMail(TSmtpClient &smtp, TMailMessage &message, con
     else
         message.To.AddRecipient(QString(), settings.EditEMail);
     message.SetSubject(subject);
-    if (!message.SetFrom(senderName, settings.EditFrom)) {
+    if (!message.SetFrom(senderName, from)) {
         message.SetFrom(senderName, QString());
-        refused = IsSafeAddress(settings.EditFrom) ? QStringLiteral("The sender field holds more than one address")
-                                                   : QStringLiteral("The sender address holds a line break");
+        refused = IsSafeAddress(from) ? QStringLiteral("The sender field holds more than one address")
+                                      : QStringLiteral("The sender address holds a line break");
     }
     message.SetTextPlain(text);
     message.RebuildBody();

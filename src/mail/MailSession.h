@@ -23,8 +23,15 @@ struct TMailSettings {
     QString EditPassword;
 };
 
+// The sender address a mail goes out with when none is set: the product's
+// name (blanks left out, which an address cannot hold), an at sign and a
+// local domain word, at most 17 characters.
+QString FallbackSenderAddress(const QString &productTitle);
+
 // Fills the message with one recipient, the subject, the sender and a plain
-// text, and hands it to the client with the host. The port is the caller's
+// text, and hands it to the client with the host. A sender that is empty or
+// only blanks is none: senderName then names the fallback address, so that
+// no mail goes out without a sender. The port is the caller's
 // to check and set. An address the message refuses (one with a line break,
 // a sender text with several addresses) leaves its field empty, and its
 // reason is the result: that mail must not be sent.

@@ -39,6 +39,8 @@ TSocketTalk::TSocketTalk(QObject *owner) : QObject(owner), m_owner(owner)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &TSocketTalk::TimerExpired);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &TSocketTalk::DeadlinePassed);
     connect(&m_socket, &QTcpSocket::readyRead, this, &TSocketTalk::SocketRead);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &TSocketTalk::SocketError);
     connect(&m_socket, &QTcpSocket::disconnected, this, &TSocketTalk::SocketDisconnect);
@@ -79,11 +81,17 @@ void TSocketTalk::Arm(quint8 state, int waitSeconds)
     Succeeded = false;
     m_waitSeconds = waitSeconds > 0 ? waitSeconds : TimeOut;
     RestartTimer();
+    RestartDeadline();
 }
 
 void TSocketTalk::RestartTimer()
 {
     m_timer.start(m_waitSeconds * 1000);
+}
+
+void TSocketTalk::RestartDeadline()
+{
+    m_deadline.start(2 * m_waitSeconds * 1000);
 }
 
 void TSocketTalk::ExpectReply(quint8 state)
@@ -138,6 +146,7 @@ bool TSocketTalk::WaitReply()
 {
     RunEventsUntil([this] { return !Waiting; });
     m_timer.stop();
+    m_deadline.stop();
     return Succeeded;
 }
 
@@ -169,6 +178,7 @@ void TSocketTalk::Wake()
 void TSocketTalk::Cancel()
 {
     m_timer.stop();
+    m_deadline.stop();
     ErrorKind = teNone;
     TalkState = 0;
     Waiting = false;
@@ -179,6 +189,7 @@ void TSocketTalk::Cancel()
 void TSocketTalk::EndWait(quint8 kind, const QString &text)
 {
     m_timer.stop();
+    m_deadline.stop();
     const quint8 state = TalkState;
     ErrorKind = kind;
     ErrorText = text;
@@ -204,15 +215,27 @@ void TSocketTalk::SocketRead()
     const QByteArray packet = m_socket.readAll();
     if (packet.isEmpty())
         return;
-    Reply += packet;
-    if (!Waiting)
+    if (!Waiting) {
+        // A late reply is kept for the next command to drop, within bounds.
+        if (Reply.size() + packet.size() <= MaxReplySize)
+            Reply += packet;
         return;
+    }
+    Reply += packet;
+    if (Reply.size() > MaxReplySize) {
+        Reply.clear();
+        EndWait(teReceive, QStringLiteral("The server's reply is longer than %1 bytes").arg(MaxReplySize));
+        return;
+    }
     ErrorKind = teNone;
     if (!IsReplyComplete(Reply)) {
-        RestartTimer();
+        // Bytes that never end a line are no sign of life.
+        if (packet.contains('\n'))
+            RestartTimer();
         return;
     }
     m_timer.stop();
+    m_deadline.stop();
     Waiting = false;
     Succeeded = false;
     if (OnReplyComplete)
@@ -259,10 +282,21 @@ void TSocketTalk::TimerExpired()
         EndWait(teTimeOut, NoConnectionText() + QStringLiteral(" within %1 s").arg(m_waitSeconds));
 }
 
+void TSocketTalk::DeadlinePassed()
+{
+    if (!Waiting)
+        return;
+    // The lines received so far are no reply; they are not worth a report.
+    Reply.clear();
+    EndWait(teTimeOut, QStringLiteral("No complete reply within %1 s").arg(2 * m_waitSeconds));
+}
+
 void TSocketTalk::DataWritten()
 {
-    if (Waiting)
+    if (Waiting) {
         RestartTimer();
+        RestartDeadline();
+    }
     Wake();
 }
 

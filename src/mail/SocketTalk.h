@@ -29,14 +29,20 @@ using TProgressEvent = std::function<void(QObject *sender, qint64 total, qint64 
 // so the caller's thread keeps handling timers and clicks; it is armed before
 // the connect or write it waits for, and it ends with a complete reply, a
 // socket error, the server's disconnect, an abort, or the time-out counted
-// from the last sign of life (a received packet or written data). A wait
-// also ends, as failed, when the application quits: its event loops then end
-// at once and no reply could arrive any more.
+// from the last sign of life (a received complete line or written data). A
+// server that talks without end cannot hold a wait for ever: a reply longer
+// than MaxReplySize fails it, and so does a reply not complete within twice
+// the time-out of the last data written. A wait also ends, as failed, when
+// the application quits: its event loops then end at once and no reply could
+// arrive any more.
 class TSocketTalk : public QObject {
     Q_OBJECT
 public:
     explicit TSocketTalk(QObject *owner);
     ~TSocketTalk() override;
+
+    // Far above any reply a server gives (a line is at most 512 bytes).
+    static constexpr qsizetype MaxReplySize = 64 * 1024;
 
     int TimeOut = 60;          // seconds, for one wait
     qint64 SendPacketSize = 0; // chunk size of the next send; 0 sends in one piece
@@ -86,6 +92,8 @@ private:
     void SocketError(QAbstractSocket::SocketError error);
     void SocketDisconnect();
     void TimerExpired();
+    void DeadlinePassed();
+    void RestartDeadline();
     void DataWritten();
     void SocketConnected();
     QString NoConnectionText() const;
@@ -93,6 +101,7 @@ private:
     QObject *m_owner;
     QTcpSocket m_socket;
     QTimer m_timer;
+    QTimer m_deadline; // the whole reply, counted from the last data written
     QEventLoop *m_loop = nullptr;
     bool m_woken = false;         // this talk ended the running loop
     int m_waitSeconds = 0;        // the time limit of the armed wait

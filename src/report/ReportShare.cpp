@@ -83,3 +83,19 @@ void ReportShare::leave(const std::function<void()> &trim)
     // the last writer may take the file away.
     QFile::remove(writers);
 }
+
+bool ReportShare::changeAlone(const QString &reportPath, const std::function<void()> &change)
+{
+    const platform::FileWriteLock turn(reportPath, TurnWait);
+    if (turn.state() == platform::FileWriteLock::State::InUse)
+        return false;
+    const QString writers = writersLockName(reportPath);
+    const FileLock sole(writers, FileLock::Wait::No, FileLock::Kind::Exclusive);
+    if (sole.state() == FileLock::State::HeldElsewhere)
+        return false;
+    // Where no lock works it is changed as by a run alone, as join does.
+    change();
+    if (held(turn) && sole.state() == FileLock::State::Held)
+        QFile::remove(writers);
+    return true;
+}

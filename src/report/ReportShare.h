@@ -38,6 +38,12 @@ public:
 
     bool writing() const { return m_writing.has_value() || m_unlocked; }
 
+    // Runs change (a window rewriting the report, as the viewer's save after
+    // Clear) as a run alone would rotate it: only when no run writes the
+    // report, and no run begins meanwhile. False, and change not run, when a
+    // run writes it or keeps the turn longer than the bounded wait.
+    static bool changeAlone(const QString &reportPath, const std::function<void()> &change);
+
     // The writers' lock file of a report.
     static QString writersLockName(const QString &reportPath);
 

@@ -1,5 +1,6 @@
 #include "VorrinStore.h"
 
+#include "mail/MailSession.h"
 #include "platform/FileNames.h"
 #include "platform/Paths.h"
 #include "platform/RegistryKey.h"
@@ -23,8 +24,6 @@ using platform::RegistryKey;
 // Releases before this one numbered the volume list without "Zip-Drive (250 Mb)".
 constexpr quint32 MigratedRelease = 5;
 constexpr int FirstShiftedVolume = 4;
-constexpr qsizetype MaxFromLength = 17;
-const QString FromDomain = QStringLiteral("local");
 
 int tag(bool checked)
 {
@@ -359,7 +358,7 @@ void loadSpecial(RegistryKey &key, Special special, const QString &name, const S
     }
     case Special::From: {
         const std::optional<QString> from = key.readString(name);
-        c.EditFrom = from ? *from : (context.productTitle + u'@' + FromDomain).left(MaxFromLength);
+        c.EditFrom = from ? *from : smtpmail::FallbackSenderAddress(context.productTitle);
         return;
     }
     }

@@ -76,6 +76,7 @@ QString sNoAnswer;
 QString sNoFileAdded;
 QString sNoFileRead;
 QString sArchiveBusy;
+QString sChangedOnDisk;
 QString sNameArch;
 QString sSourceList;
 QString sCopyTempFile;
@@ -216,6 +217,8 @@ constexpr LanguageText Table[] = {
     {Strings, u"sNoFileRead", &sNoFileRead, 90,
      u"No file could be read: the archive and its copies are left as they were"},
     {Strings, u"sArchiveBusy", &sArchiveBusy, 90, u"Another run is writing the archive, it is not copied:"},
+    {Strings, u"sChangedOnDisk", &sChangedOnDisk, 90,
+     u"The file was changed by another program since it was read. Overwrite it?"},
     {Strings, u"sNameArch", &sNameArch, 30, u"Archive name:"},
     {Strings, u"sSourceList", &sSourceList, 60, u"Filelist to archiving:"},
     {Strings, u"sCopyTempFile", &sCopyTempFile, 60, u"Copying temporary file into a destination path..."},

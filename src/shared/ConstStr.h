@@ -91,6 +91,7 @@ extern QString sNoAnswer;
 extern QString sNoFileAdded;
 extern QString sNoFileRead;
 extern QString sArchiveBusy;
+extern QString sChangedOnDisk;
 extern QString sNameArch;
 extern QString sSourceList;
 extern QString sCopyTempFile;

@@ -108,6 +108,29 @@ TEST_F(ReportMailTest, ASenderWrittenWithANameGivesTheBareAddressToTheEnvelopeAn
     }
 }
 
+// The first start stores an empty sender; a mail without one is refused or
+// junked by many servers.
+TEST_F(ReportMailTest, AnEmptySenderIsNoneAndTheMailGoesOutFromTheProduct)
+{
+    TestSmtpServer server;
+    ASSERT_NE(server.Port(), 0);
+    settings.EditPort = QString::number(server.Port());
+    const QString fallback = QStringLiteral("TheZentavo@local");
+    for (const QString &from : {QString(), QStringLiteral("  ")}) {
+        view.lines.clear();
+        settings.EditFrom = from;
+        SendRep(report, 0, settings, QStringLiteral("The Zentavo"), message, smtp, runReport);
+        ASSERT_EQ(view.untimedLines().value(1), QStringLiteral("Report sent: SMTP"))
+            << view.lines.join(u'\n').toStdString();
+        const QJsonObject mail = server.Messages().value(from.isEmpty() ? 0 : 1);
+        EXPECT_EQ(mail[u"mail_from"].toString(), fallback);
+        ASSERT_EQ(mail[u"from"].toArray().size(), 1);
+        EXPECT_EQ(mail[u"from"][0][0].toString(), QStringLiteral("The Zentavo"));
+        EXPECT_EQ(mail[u"from"][0][1].toString(), fallback);
+        EXPECT_EQ(mail[u"defects"].toArray(), QJsonArray());
+    }
+}
+
 TEST_F(ReportMailTest, AServerThatDoesNotGreetBackFailsTheConnectAndEndsTheSession)
 {
     struct Case {

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,86 @@ TEST_F(SmtpDialogueTest, SilentServerTimesOutWhileTheThreadKeepsRunning)
     EXPECT_TRUE(client.Connected());
     client.AbortSession();
     EXPECT_FALSE(client.Connected());
+}
+
+namespace {
+
+// A listener that answers a connection with a greeting that never ends: a
+// piece every intervalMs (0: as fast as the connection takes them). It
+// gives up after GiveUpMs or GiveUpBytes and closes, so that a client that would wait for
+// ever still ends this test, as does one that would keep it all.
+class EndlessGreeting : public QObject {
+public:
+    static constexpr int GiveUpMs = 6000;
+    static constexpr qint64 GiveUpBytes = 16 * 1024 * 1024;
+
+    EndlessGreeting(QByteArray piece, int intervalMs) : m_piece(std::move(piece))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this, intervalMs] {
+            m_socket.reset(m_server.nextPendingConnection());
+            m_clock.start();
+            connect(&m_sender, &QTimer::timeout, this, [this] { Send(); });
+            m_sender.start(intervalMs);
+        });
+    }
+
+    quint16 Port() const { return m_server.serverPort(); }
+
+private:
+    void Send()
+    {
+        if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (m_clock.hasExpired(GiveUpMs) || m_sent > GiveUpBytes) {
+            m_sender.stop();
+            m_socket->close();
+            return;
+        }
+        if (m_socket->bytesToWrite() < 1024 * 1024)
+            m_sent += m_socket->write(m_piece);
+    }
+
+    QTcpServer m_server;
+    std::unique_ptr<QTcpSocket> m_socket;
+    QTimer m_sender;
+    QElapsedTimer m_clock;
+    QByteArray m_piece;
+    qint64 m_sent = 0;
+};
+
+} // namespace
+
+// A server that greets without end, in lines or in one line, fast or a
+// little at a time, cannot hold the run: the reply has a size limit, and
+// the time-out counts from the last complete line.
+TEST_F(SmtpDialogueTest, AGreetingWithoutEndFailsTheConnect)
+{
+    const struct {
+        QByteArray piece;
+        int intervalMs;
+        QString told;
+    } cases[] = {
+        {QByteArray("220-more\r\n").repeated(1000), 0, QStringLiteral("The server's reply is longer than 65536 bytes")},
+        {QByteArray(8000, 'x'), 0, QStringLiteral("The server's reply is longer than 65536 bytes")},
+        {QByteArray("220-more\r\n"), 100, QStringLiteral("No complete reply within 2 s")},
+        {QByteArray("x"), 100, QString()}, // the time-out shows the part of the line received
+    };
+    for (const auto &c : cases) {
+        EndlessGreeting server(c.piece, c.intervalMs);
+        client.Host = QStringLiteral("127.0.0.1");
+        client.Port = server.Port();
+        client.SetTimeOut(1);
+        client.Handshaking = hsManual;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(client.Connect()) << c.told.toStdString();
+        EXPECT_LT(clock.elapsed(), EndlessGreeting::GiveUpMs) << c.told.toStdString();
+        if (!c.told.isEmpty()) {
+            EXPECT_EQ(client.LastReplyLines(), QStringList{c.told});
+        }
+        client.AbortSession();
+    }
 }
 
 TEST_F(SmtpDialogueTest, AbortEndsAWaitAtOnce)

@@ -355,7 +355,7 @@ TEST_F(VorrinStoreTest, WrongTypesAndMissingFolders)
     load();
     EXPECT_EQ(m_copies.ButtonRepDirHint, m_context.defaultFolder);
     EXPECT_EQ(store().value(Main + QStringLiteral("/ReportDir")), QStringLiteral("/no/such/folder/"));
-    EXPECT_EQ(m_controls.EditFrom, QStringLiteral("The Zentavo@local"));
+    EXPECT_EQ(m_controls.EditFrom, QStringLiteral("TheZentavo@local"));
     EXPECT_EQ(m_controls.EditHost, QStringLiteral("kept"));
     EXPECT_EQ(m_controls.EditPort, QStringLiteral("25"));
 

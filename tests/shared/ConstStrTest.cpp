@@ -47,8 +47,8 @@ TEST_F(LanguageTexts, TableIsConsistent)
         keys.insert(entry.key.toString());
         globals.insert(entry.text);
     }
-    EXPECT_EQ(keys.size(), 131);
-    EXPECT_EQ(globals.size(), 131);
+    EXPECT_EQ(keys.size(), 132);
+    EXPECT_EQ(globals.size(), 132);
 }
 
 TEST_F(LanguageTexts, EveryKeyIsReadAndCutToItsCapacity)

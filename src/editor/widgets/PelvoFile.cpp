@@ -55,6 +55,11 @@ TFormEditor::SaveResult TFormEditor::writeJobs()
         showRefusal(*refusal);
         return SaveResult::Refused;
     }
+    if (m_document.changedOnDisk()
+        && ask(zentavo::sChangedOnDisk + u'\n' + m_document.fileName(), PromptIcon::Question,
+               PromptButton::Yes | PromptButton::No)
+            != PromptButton::Yes)
+        return SaveResult::Cancelled;
     const QString error = m_document.save();
     if (!error.isEmpty()) {
         ask(zentavo::sWriteError + u' ' + m_document.fileName() + u'\n' + error, PromptIcon::Error);

@@ -3,6 +3,7 @@
 #include "platform/VersionBlock.h"
 #include "report/ReportFind.h"
 #include "report/ReportPrintHeader.h"
+#include "report/ReportShare.h"
 #include "report/ReportText.h"
 #include "report/widgets/ReportLineDelegate.h"
 #include "report/widgets/ReportLineHint.h"
@@ -205,8 +206,18 @@ void TFormRep::BitBtnExitClick()
 void TFormRep::SaveClearedFile()
 {
     // Written through a temporary file: the old lines stay unless the empty
-    // file is complete.
-    if (!report::WriteReportText(m_fileName, Lines())) {
+    // file is complete. A run that writes the report meanwhile would lose
+    // every line it adds from then on: the file is kept while one does.
+    bool written = false;
+    if (!ReportShare::changeAlone(m_fileName, [&] { written = report::WriteReportText(m_fileName, Lines()); })) {
+        platform::prompter().message({windowTitle(),
+                                      sReportShared + u' ' + m_fileName,
+                                      platform::PromptIcon::Warning,
+                                      platform::PromptButton::Ok,
+                                      {}});
+        return;
+    }
+    if (!written) {
         platform::prompter().message({windowTitle(),
                                       sWriteError + u' ' + m_fileName,
                                       platform::PromptIcon::Error,

@@ -338,6 +338,34 @@ TEST_F(EditorWindowTest, CloseWithChangesAnsweredNoYesCancel)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Jobs.BAK"))));
 }
 
+// Two editors on one job file: the one that saves last asks before it
+// writes over what the other saved; its own earlier save asks nothing.
+TEST_F(EditorWindowTest, ASaveOverAFileChangedMeanwhileAsksFirst)
+{
+    setDefaultDat(path(QStringLiteral("other.dat")));
+    const QString file = writeJobs(1);
+    start({file});
+    type(archive().EditZ, QStringLiteral("mine"));
+    form->FSave->trigger();
+    ASSERT_TRUE(testfiles::linesOfCp1251(testfiles::readBytes(file)).contains(QStringLiteral("C=mine")));
+
+    writeJobs(2); // the other editor's save
+    const QByteArray theirs = testfiles::readBytes(file);
+    type(archive().EditZ, QStringLiteral("mine again"));
+    prompts->buttons.push_back(PromptButton::No);
+    form->FSave->trigger();
+    ASSERT_EQ(prompts->messages.size(), 1u);
+    EXPECT_EQ(prompts->messages.back().text, zentavo::sChangedOnDisk + u'\n' + file);
+    EXPECT_EQ(testfiles::readBytes(file), theirs);
+    EXPECT_TRUE(form->Document().modified());
+
+    prompts->buttons.push_back(PromptButton::Yes);
+    form->FSave->trigger();
+    EXPECT_EQ(prompts->messages.size(), 2u);
+    EXPECT_TRUE(testfiles::linesOfCp1251(testfiles::readBytes(file)).contains(QStringLiteral("C=mine again")));
+    EXPECT_FALSE(form->Document().modified());
+}
+
 TEST_F(EditorWindowTest, ClosingANewFileAsksForItsName)
 {
     prompts->texts.push_back(QStringLiteral("Home"));

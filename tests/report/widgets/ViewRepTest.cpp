@@ -3,6 +3,7 @@
 #include "PdfText.h"
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
+#include "report/ReportFile.h"
 #include "report/ReportLines.h"
 #include "report/widgets/ReportLineDelegate.h"
 #include "shared/ConstStr.h"
@@ -216,6 +217,33 @@ TEST_F(ViewRepTest, SaveFailureAfterClearIsReportedAndKeepsTheFile)
     ASSERT_EQ(prompts->messages.size(), 2u);
     EXPECT_TRUE(prompts->messages[1].text.startsWith(sWriteError));
     EXPECT_TRUE(QFileInfo(reportPath + QStringLiteral("/inner")).isDir());
+}
+
+// A run writing the same report while the viewer saves its cleared list
+// would lose every line it adds from then on: the viewer keeps the file and
+// says why, and saves once no run writes the report.
+TEST_F(ViewRepTest, ClearedReportIsNotSavedWhileARunWritesIt)
+{
+    ReportFile run;
+    run.start(dir.path(), true);
+    ASSERT_TRUE(run.isOpen());
+    openReport();
+    tool("TBClear")->trigger();
+    prompts->buttons.push_back(PromptButton::Yes);
+    prompts->buttons.push_back(PromptButton::Ok);
+    tool("TBClose")->trigger();
+    ASSERT_EQ(prompts->messages.size(), 2u);
+    EXPECT_EQ(prompts->messages[1].text, sReportShared + u' ' + reportPath);
+    EXPECT_TRUE(run.write(QStringLiteral("Daily - ") + sRes[0]));
+    run.finish(0);
+    EXPECT_EQ(testfiles::readBytes(reportPath), crLfUtf8(runLines() << QStringLiteral("Daily - ") + sRes[0]));
+
+    openReport();
+    tool("TBClear")->trigger();
+    prompts->buttons.push_back(PromptButton::Yes);
+    tool("TBClose")->trigger();
+    EXPECT_EQ(prompts->messages.size(), 3u);
+    EXPECT_EQ(testfiles::readBytes(reportPath), QByteArray());
 }
 
 TEST_F(ViewRepTest, PrintsHeaderAndLinesToPdf)

@@ -105,6 +105,23 @@ TEST_F(VorrinTestMailTest, UnsavedValuesReachTheServerWithAndWithoutLogin)
     EXPECT_TRUE(newForm()->EditHost->text().isEmpty());
 }
 
+// An empty sender, as the first start stores it, is none: the test mail goes
+// out from the product, as the report mail does.
+TEST_F(VorrinTestMailTest, AnEmptySenderGivesTheProductsAddress)
+{
+    TestSmtpServer server;
+    ASSERT_NE(server.Port(), 0);
+    m_form->EditPort->setText(QString::number(server.Port()));
+    m_form->EditFrom->clear();
+    EXPECT_TRUE(testMail().text.startsWith(QStringLiteral("SMTP: Report sent\n")));
+    const QList<QJsonObject> received = server.Messages();
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received[0][u"mail_from"].toString(), QStringLiteral("TheZentavo@local"));
+    ASSERT_EQ(received[0][u"from"].toArray().size(), 1);
+    EXPECT_EQ(received[0][u"from"][0][0].toString(), QStringLiteral("The Zentavo"));
+    EXPECT_EQ(received[0][u"from"][0][1].toString(), QStringLiteral("TheZentavo@local"));
+}
+
 TEST_F(VorrinTestMailTest, FailuresEndTheSessionSoTheNextTestWorks)
 {
     QTcpServer closed;
