@@ -11,6 +11,7 @@
 
 #include "AnyNamesTemporaryDir.h"
 #include "ChildProcess.h"
+#include "PrivateMounts.h"
 #include "RemovableFolder.h"
 #include "RenameKill.h"
 #include "ScriptedPrompter.h"
@@ -39,7 +40,6 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -163,7 +163,7 @@ protected:
         const childprocess::Result child = childprocess::run(
             [&] {
                 const QByteArray options = "size=" + QByteArray::number(sizeKb) + 'k';
-                if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                if (!privatemounts::enter()
                     || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, options.constData()) != 0)
                     return 77;
                 std::optional<RemovableFolder> drive;

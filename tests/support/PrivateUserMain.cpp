@@ -8,7 +8,8 @@
 // The tests run in the locale C.UTF-8, which every Debian has, whatever
 // the caller set or left unset: the tools that judge archives read names
 // in the locale's encoding (bsdtar refuses UTF-8 names without one), and
-// the system's messages the tests compare are English.
+// the system's and Qt's messages the tests compare are English, also where
+// a desktop session asks for another language (LANGUAGE).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,6 +65,7 @@ public:
             ::setenv(place.variable, folder.c_str(), 1);
         }
         ::setenv("LC_ALL", "C.UTF-8", 1);
+        ::unsetenv("LANGUAGE");
         m_ready = true;
     }
 

@@ -227,11 +227,14 @@ TEST_F(ZipOneWriter, AnArchiveMadeAnewReplacesTheOldOneOnlyWhenWhole)
 TEST_F(ZipOneWriter, AFailedUpdateOfASetLeavesEveryVolumeAsItWas)
 {
     enum class Way { FullDisk, Cancel, Abort };
+    bool fullDiskLeftOut = false;
     for (const Way way : {Way::FullDisk, Way::Cancel, Way::Abort}) {
         SCOPED_TRACE(int(way));
         ScarceSpace space;
-        if (way == Way::FullDisk && !space.mounted())
-            GTEST_SKIP() << "a full disk of its own needs root";
+        if (way == Way::FullDisk && !space.mounted()) {
+            fullDiskLeftOut = true;
+            continue;
+        }
         const QString folder = space.mounted() ? space.folder() : path(QStringLiteral("set%1/").arg(int(way)));
         QDir().mkpath(folder);
         const QString setArchive = folder + QStringLiteral("data.zip");
@@ -298,6 +301,8 @@ TEST_F(ZipOneWriter, AFailedUpdateOfASetLeavesEveryVolumeAsItWas)
             EXPECT_EQ(test->exitCode, 0) << test->output.toStdString();
         }
     }
+    if (fullDiskLeftOut)
+        GTEST_SKIP() << "the full disk case needs root for a disk of its own; the other cases ran";
 }
 
 // The saved tail of a commit lies beside the archive, where clearing the
