@@ -204,7 +204,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
     };
     zip.OnProcessFileFailure = [this](TZABaseArchiver &, const QString &fileName, TZAProcessOperation, int,
                                       int errorCode, const QString &errorMessage, TZAAction &action) {
-        if (m_requests.ArchiveCancel() || !m_unanswered.isEmpty()) {
+        if (archiveCancelled() || !m_unanswered.isEmpty()) {
             action = fxaAbort;
             return;
         }
@@ -216,7 +216,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
         }
     };
     zip.OnDiskFull = [this](TZABaseArchiver &, int, const QString &, bool &cancel) {
-        cancel = m_requests.ArchiveCancel() || !m_unanswered.isEmpty();
+        cancel = archiveCancelled() || !m_unanswered.isEmpty();
         if (cancel)
             return;
         platform::MessageRequest request{QCoreApplication::applicationName(),
@@ -233,7 +233,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
             m_unanswered = sInsertNextDisk;
             cancel = true;
         } else if (answer == platform::PromptButton::Cancel) {
-            m_requests.cancelArchive();
+            m_archiveCancelled = true;
             cancel = true;
         }
     };
@@ -273,9 +273,14 @@ bool TRunEngine::reportFileFailure(const QString &fileName, int errorCode, const
     return unread;
 }
 
+bool TRunEngine::archiveCancelled() const
+{
+    return m_archiveCancelled || m_requests.ArchiveCancel();
+}
+
 bool TRunEngine::archiveStopping() const
 {
-    return m_requests.ArchiveCancel() || !m_unanswered.isEmpty() || m_requests.stopRequested();
+    return archiveCancelled() || !m_unanswered.isEmpty() || m_requests.stopRequested();
 }
 
 // A rebuilt directory is worth a line: the archive was damaged, and files
@@ -351,7 +356,7 @@ bool TRunEngine::archive(TBlock &block, TZipArchiver &zip, const QList<SourceSel
             AddRep(sRes.at(StatusOk));
         }
     } else {
-        addTimed(m_requests.ArchiveCancel() ? sUserCanceled : sArchiveError + QStringLiteral(" (") + failure + u')');
+        addTimed(archiveCancelled() ? sUserCanceled : sArchiveError + QStringLiteral(" (") + failure + u')');
         raise(block, StatusFatal);
         try {
             zip.ResetUpdate();

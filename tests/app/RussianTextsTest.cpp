@@ -130,7 +130,7 @@ protected:
     void makeEveryWindow()
     {
         auto main = std::make_unique<TFormZentavo>(
-            VorrinSettings{}, ZentavoSettings{}, [](const VorrinSettings &) { return VorrinSettings{}; },
+            MainProgram::Start{}, [](const VorrinSettings &) { return VorrinSettings{}; },
             QStringLiteral("The Zentavo"));
         new TFormPause(main.get(), main->windowTitle()); // owned by the main window
         windows.push_back(std::move(main));

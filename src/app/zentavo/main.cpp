@@ -20,5 +20,5 @@ int main(int argc, char *argv[])
     if (!form)
         return exitCode;
     const int loopResult = app.exec();
-    return loopResult != 0 ? loopResult : form->ExitStatus();
+    return loopResult != 0 ? loopResult : form->Program().ExitStatus();
 }
