@@ -13,6 +13,8 @@
 #include "shared/ConstStr.h"
 #include "shared/SuiteMessages.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 using namespace zentavo;
@@ -172,6 +174,15 @@ void MainProgram::BreakNow()
 {
     if (m_session->Runs().State().underWay())
         stopRun(true);
+}
+
+void MainProgram::EndOnRequest()
+{
+    m_endRequested = true;
+    BreakNow();
+    m_view.closeWindow();
+    // Every event loop ends, a question or the start dialog included.
+    QCoreApplication::exit(std::max(ExitStatus(), ExitJobFailed));
 }
 
 bool MainProgram::MayClose()

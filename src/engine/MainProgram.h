@@ -72,6 +72,12 @@ public:
     // Stops the run under way without a question, as the exit button's Yes
     // does (a signal to end the program).
     void BreakNow();
+    // The program is asked to end (a signal, as a desktop logout sends it):
+    // the run under way stops as with BreakNow, its report ends with the
+    // break lines, and the program ends, with status 1 at least.
+    void EndOnRequest();
+    // The program was asked to end (during its start, too).
+    bool EndRequested() const { return m_endRequested; }
     // Any close of the window: False keeps it open (the editor runs, or the
     // user keeps the run going).
     bool MayClose();
@@ -143,6 +149,7 @@ private:
     // An automatic run that was to close the program found no jobs to run.
     bool m_loadFailedUnattended = false;
     bool m_editorRunning = false;
+    bool m_endRequested = false;
     // The job file a reload named while a run was asked for or under way.
     std::optional<QString> m_pendingJobFile;
     std::unique_ptr<platform::MessageWindow> m_messages;

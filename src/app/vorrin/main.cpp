@@ -1,3 +1,4 @@
+#include "platform/EndSignals.h"
 #include "platform/QuietQtNotices.h"
 #include "platform/widgets/ProgramSetUp.h"
 #include "scheduler/widgets/VorrinStart.h"
@@ -13,6 +14,10 @@ int main(int argc, char *argv[])
     // Its boxes block only the window they belong to: the icon's menu, with
     // Exit, stays in reach while a question or the About box is open.
     platform::setUpProgram(QStringLiteral("Vorrin"), Qt::WindowModal);
+    // A logout's SIGTERM ends the scheduler between two of its steps, with
+    // its single-instance guard released.
+    platform::EndSignals endSignals;
+    QObject::connect(&endSignals, &platform::EndSignals::endRequested, &app, [] { QCoreApplication::exit(1); });
     int exitCode = 0;
     const auto tray = zentavo::StartVorrin(exitCode);
     if (!tray)

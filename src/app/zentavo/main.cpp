@@ -1,4 +1,5 @@
 #include "engine/widgets/ZentavoStart.h"
+#include "platform/EndSignals.h"
 #include "platform/LogindPowerControl.h"
 #include "platform/QuietQtNotices.h"
 #include "platform/widgets/ProgramSetUp.h"
@@ -12,11 +13,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     platform::setUpProgram(QStringLiteral("Zentavo"));
     platform::setPowerControl(std::make_unique<platform::LogindPowerControl>());
+    // A logout's SIGTERM stops the run as the Exit button would.
+    platform::EndSignals endSignals;
     int exitCode = 0;
     const auto loadSettings = [](const zentavo::VorrinSettings &previous) {
         return zentavo::LoadVorrinSettings(zentavo::VorrinLoadContext::current(), previous);
     };
-    const auto form = zentavo::StartZentavo(app.arguments().mid(1), loadSettings, exitCode);
+    const auto form = zentavo::StartZentavo(app.arguments().mid(1), loadSettings, exitCode, &endSignals);
     if (!form)
         return exitCode;
     const int loopResult = app.exec();

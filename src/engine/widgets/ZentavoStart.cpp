@@ -1,5 +1,6 @@
 #include "ZentavoStart.h"
 
+#include "platform/EndSignals.h"
 #include "platform/Paths.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "settings/widgets/JobFileOffer.h"
@@ -9,7 +10,7 @@
 namespace zentavo {
 
 std::unique_ptr<TFormZentavo> StartZentavo(const QStringList &arguments, MainProgram::SettingsLoader loadSettings,
-                                           int &exitCode)
+                                           int &exitCode, platform::EndSignals *endSignals)
 {
     std::optional<MainProgram::Start> start = MainProgram::ReadStart(arguments, loadSettings, exitCode);
     if (!start)
@@ -22,6 +23,8 @@ std::unique_ptr<TFormZentavo> StartZentavo(const QStringList &arguments, MainPro
     else
         platform::ShowCentredOnScreen(*form);
     MainProgram &program = form->Program();
+    if (endSignals)
+        QObject::connect(endSignals, &platform::EndSignals::endRequested, &program, &MainProgram::EndOnRequest);
     const bool jobsRead = program.ReadJobFileAtStart([&form] {
         form->show();
         form->raise();
@@ -29,16 +32,16 @@ std::unique_ptr<TFormZentavo> StartZentavo(const QStringList &arguments, MainPro
             return RunProgram(u'"' + platform::siblingProgram(QStringLiteral("Pelvaro")) + u'"', true);
         });
     });
-    if (!jobsRead) {
-        exitCode = program.ExitStatus();
+    const auto startEnds = [&] {
+        exitCode = std::max(program.ExitStatus(), program.EndRequested() ? MainProgram::ExitJobFailed : 0);
         return nullptr;
-    }
+    };
+    if (!jobsRead || program.EndRequested())
+        return startEnds();
     form->FormShow();
-    if (!program.Begin()) {
-        // The start dialog of an automatic run was cancelled: no backup ran.
-        exitCode = program.ExitStatus();
-        return nullptr;
-    }
+    // The start dialog of an automatic run was cancelled: no backup ran.
+    if (!program.Begin() || program.EndRequested())
+        return startEnds();
     return form;
 }
 

@@ -6,6 +6,10 @@
 
 #include <memory>
 
+namespace platform {
+class EndSignals;
+}
+
 namespace zentavo {
 
 // The main program's start: the switches over the settings, the main
@@ -16,7 +20,8 @@ namespace zentavo {
 // standard output), an automatic run that was to close without jobs, or a
 // start dialog that was cancelled. exitCode tells the program's result then
 // (see MainProgram::ExitStatus).
+// endSignals, when given, end the program as MainProgram::EndOnRequest does.
 std::unique_ptr<TFormZentavo> StartZentavo(const QStringList &arguments, MainProgram::SettingsLoader loadSettings,
-                                           int &exitCode);
+                                           int &exitCode, platform::EndSignals *endSignals = nullptr);
 
 } // namespace zentavo
