@@ -2,6 +2,7 @@
 // destinations of the day.
 #include "engine/RunEngine.h"
 
+#include "engine/ArchiveOptions.h"
 #include "engine/MaskedFiles.h"
 #include "engine/RunRequests.h"
 #include "engine/RunView.h"
@@ -25,12 +26,6 @@
 using namespace zentavo;
 
 namespace {
-
-constexpr std::array compressionLevels{clNone, clFastest, clNormal, clMax};
-// The preset volume sizes in the order of the settings dialog's list.
-constexpr std::array presetVolumeSizes{vsAutoDetect, vs1_44MB, vs100MB, vs250MB, vs200MB,
-                                       vs600MB,      vs650MB,  vs700MB, vs4700MB};
-static_assert(presetVolumeSizes.size() == VolumeItems - 1, "every volume item but None has its size");
 
 // True when a file or folder matches the source (a path or a mask).
 bool sourceExists(const QString &source)
@@ -129,40 +124,7 @@ void TRunEngine::prepareExclusions(const TBlock &block, const QString &baseDir, 
 
 void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
 {
-    zip.Options.SearchAttr = m_settings.CheckBoxEmptyFolders ? 0x28BF : 0x28AF;
-    zip.Options.Recurse = m_settings.CheckBoxRecurse;
-    zip.Options.StorePath = !m_settings.CheckBoxInfoPath ? spNoPath
-        : m_settings.RadioButtonRPath                    ? spRelativePath
-        : m_settings.CheckBoxWithDrive                   ? spFullPathWithDrive
-                                                         : spFullPath;
-    zip.Options.OEMFileNames = m_settings.RadioButtonOEM;
-    zip.Options.OverwriteMode = omIfNewer;
-    zip.Options.FlushBuffers = true;
-    zip.FileName = archiveName;
-    zip.Zip64Mode = zmAuto;
-
-    const int volume = m_settings.ComboBoxVol;
-    if (volume == 0 || volume < -int(presetVolumeSizes.size())) {
-        zip.SetSpanningMode(smNone);
-    } else {
-        zip.SetSpanningMode(smSplitting);
-        zip.SpanningOptions.AdvancedNaming = false;
-        zip.SpanningOptions.FirstVolumeSize = 0;
-        if (volume > 0) {
-            zip.SpanningOptions.VolumeSize = vsCustom;
-            zip.SpanningOptions.SetCustomVolumeSize(qint64(volume) * 1024);
-        } else {
-            zip.SpanningOptions.VolumeSize = presetVolumeSizes.at(std::size_t(-volume - 1));
-        }
-    }
-    zip.SetCompressionLevel(compressionLevels.at(std::size_t(std::clamp(m_settings.ComboBoxComp, 0, 3))));
-    zip.RepairDirectoryOnOpen = true;
-    zip.SFXStub
-        = m_settings.CheckBoxSFX ? QDir(m_settings.ProgramFolder).filePath(QStringLiteral("SFXStub.exe")) : QString();
-    zip.TempDir = m_tempFolder;
-    zip.LockWaitMs = int(m_settings.ArchiveLockWait.count());
-    // A new archive every run replaces the old one only once it is whole.
-    zip.CreateAnew = m_settings.RadioButtonArcNew;
+    ApplyArchiveOptions(zip, m_settings, archiveName, m_tempFolder);
 
     // The archiver's events run on this thread, inside its calls. Only what
     // changes on the screen is sent to the window.

@@ -2,6 +2,7 @@
 #include "platform/QuietQtNotices.h"
 #include "platform/widgets/ProgramSetUp.h"
 #include "scheduler/widgets/VorrinStart.h"
+#include "shared/ConstStr.h"
 
 #include <QApplication>
 
@@ -9,6 +10,8 @@ int main(int argc, char *argv[])
 {
     platform::quietQtNotices();
     QApplication app(argc, argv);
+    // Before any window or thread: the texts are never written after this.
+    zentavo::LoadLanguageTexts(zentavo::LanguageFilePath());
     // The scheduler lives in the notification area: closing a dialog must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     // Its boxes block only the window they belong to: the icon's menu, with

@@ -4,6 +4,7 @@
 #include "platform/QuietQtNotices.h"
 #include "platform/widgets/ProgramSetUp.h"
 #include "settings/VorrinStore.h"
+#include "shared/ConstStr.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
 {
     platform::quietQtNotices();
     QApplication app(argc, argv);
+    // Before any window or thread: the texts are never written after this.
+    zentavo::LoadLanguageTexts(zentavo::LanguageFilePath());
     platform::setUpProgram(QStringLiteral("Zentavo"));
     platform::setPowerControl(std::make_unique<platform::LogindPowerControl>());
     // A logout's SIGTERM stops the run as the Exit button would.
