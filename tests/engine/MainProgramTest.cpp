@@ -262,6 +262,7 @@ TEST_F(MainProgramTest, AReloadWaitsForTheRunAskedForOrUnderWay)
         if (!row.duringDialog) {
             ASSERT_TRUE(reportHas(QStringLiteral("/bin/sleep 1")));
             change();
+            EXPECT_FALSE(program->Runs().Settings().CheckBoxAPower) << "the run keeps the settings it started with";
             ASSERT_TRUE(runOver());
             EXPECT_EQ(testfiles::readBytes(path(QStringLiteral("out/x.txt"))), QByteArray("first"));
         }
