@@ -18,7 +18,7 @@ TRunControl::TRunControl(RunView &view) : m_view(view), m_report(view)
 
 TRunControl::~TRunControl()
 {
-    if (WorkerRunning()) {
+    if (m_worker && m_worker->isRunning()) {
         // The program ends under a run: stop it rather than leave a thread
         // writing into freed objects.
         m_state.stop(true);
@@ -28,7 +28,7 @@ TRunControl::~TRunControl()
 
 bool TRunControl::StartRun(TBlocks blocks, RunSettings settings, RunContext context)
 {
-    if (WorkerRunning() || m_state.RunBusy())
+    if (m_state.phase() != RunState::Phase::Requested || (m_worker && m_worker->isRunning()))
         return false;
     m_worker.reset();
     m_brokenBlock = -1;
@@ -47,37 +47,38 @@ void TRunControl::WaitForWorker()
 
 void TRunControl::Break(bool stopCopy, const std::function<void()> &afterClose)
 {
+    if (!m_state.underWay())
+        return;
     m_state.stop(stopCopy);
     WaitForWorker();
-    m_state.withdraw();
-    // A worker stopped at a test point leaves the run busy; one that had
-    // passed its last test point finished the run, whose report is complete.
-    if (!m_state.RunBusy())
+    // What the worker reported before it returned counts: a run that passed
+    // its last test point ended by itself, with its report complete.
+    QCoreApplication::sendPostedEvents(&m_state, QEvent::MetaCall);
+    if (m_state.phase() != RunState::Phase::Stopping)
         return;
-
-    m_report.AddRep(report::timed(sUserBroke));
-    m_report.AddRep(report::Separator);
-    m_report.AddRep(report::timed(sEndProcess));
-    m_report.AddRep(QString());
-    if (m_worker)
-        m_brokenBlock = m_worker->Engine().BlockIndex();
-    m_report.file().close();
-    if (afterClose)
-        afterClose();
-    const RunSettings settings = Settings();
-    if (!m_report.file().finish(settings.CheckBoxRep ? settings.EditRepSize : 0))
-        m_report.AddRep(sWriteError + u' ' + m_report.file().path());
+    if (m_state.began()) {
+        m_report.AddRep(report::timed(sUserBroke));
+        m_report.AddRep(report::Separator);
+        m_report.AddRep(report::timed(sEndProcess));
+        m_report.AddRep(QString());
+        if (m_worker)
+            m_brokenBlock = m_worker->Engine().BlockIndex();
+        m_report.file().close();
+        if (afterClose)
+            afterClose();
+        const RunSettings settings = Settings();
+        if (!m_report.file().finish(settings.CheckBoxRep ? settings.EditRepSize : 0))
+            m_report.AddRep(sWriteError + u' ' + m_report.file().path());
+    }
     m_state.brokeOff();
 }
 
-bool TRunControl::TakeEndedRun()
+void TRunControl::TakeEndedRun()
 {
-    if (!m_worker || !m_state.takeEnded())
-        return false;
     // The worker has made its last call; it only has to return, and a run
     // started from the end handling must not find it still running.
-    m_worker->wait(QDeadlineTimer(WorkerEndWaitMs));
-    return true;
+    if (m_worker)
+        m_worker->wait(QDeadlineTimer(WorkerEndWaitMs));
 }
 
 int TRunControl::OverallResult() const

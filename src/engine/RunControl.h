@@ -4,11 +4,13 @@
 #include "engine/RunReport.h"
 #include "engine/RunState.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-// The main window's side of the run: it starts the worker, holds and stops
-// it, and tells when a run has ended. It lives on the GUI thread.
+// The run as the main program drives it: it asks for a run, starts the
+// worker, holds and stops it, and finishes the ended run. It is the only
+// writer of the run's state (RunState), and lives on the GUI thread.
 class TRunControl {
 public:
     explicit TRunControl(RunView &view);
@@ -16,31 +18,38 @@ public:
     TRunControl(const TRunControl &) = delete;
     TRunControl &operator=(const TRunControl &) = delete;
 
-    RunState &State() { return m_state; }
     const RunState &State() const { return m_state; }
+    RunState::Phase Phase() const { return m_state.phase(); }
     RunReport &Report() { return m_report; }
 
-    // Starts a worker over copies of the jobs, settings and context.
-    // Refused (False) while a worker is still running, so that a running
-    // worker is never dropped and two runs never share the report.
-    bool StartRun(zentavo::TBlocks blocks, RunSettings settings, RunContext context = {});
+    void ArmAutoRun(bool autoRun) { m_state.armAutoRun(autoRun); }
+    void DropAutoRun() { m_state.dropAutoRun(); }
+    // Asks for a run; False unless idle.
+    bool Request() { return m_state.request(); }
+    // The run asked for does not start.
+    void Withdraw() { m_state.withdraw(); }
+    void Hold() { m_state.hold(); }
+    void Release() { m_state.release(); }
 
-    bool HasWorker() const { return m_worker != nullptr; }
-    // A worker exists and its run is under way.
-    bool Busy() const { return m_worker && m_state.RunBusy(); }
-    bool WorkerRunning() const { return m_worker && m_worker->isRunning(); }
+    // Starts a worker over copies of the jobs, settings and context for the
+    // run asked for. Refused (False) unless a run is asked for and no worker
+    // runs, so that a running worker is never dropped and two runs never
+    // share the report.
+    bool StartRun(zentavo::TBlocks blocks, RunSettings settings, RunContext context = {});
 
     // Stops the run: the archiver cancels, the worker ends at its next test
     // point (a file copy under way too, with stopCopy) and is waited for
     // while events are processed; then the break lines end the report, the
     // job under way becomes a fatal error and the report file is closed and
     // trimmed. afterClose runs between closing and trimming. A run that
-    // ended by itself meanwhile keeps its report as it is.
+    // ended by itself meanwhile keeps its report as it is; one that had not
+    // begun leaves none.
     void Break(bool stopCopy, const std::function<void()> &afterClose = {});
 
-    // True once for a run that has ended and was not handled yet; the run
-    // is finishing until State().finished().
-    bool TakeEndedRun();
+    // The run is over (RunState::runOver()): waits for its worker to return.
+    void TakeEndedRun();
+    // The ended run has been finished: the next may be asked for.
+    void Finished() { m_state.finished(); }
 
     // The finished run's statuses: the worker's jobs, with a broken job as
     // a fatal error.

@@ -70,6 +70,9 @@ private:
     // False when the run was stopped.
     bool archive(zentavo::TBlock &block, TZipArchiver &zip, const QList<SourceSelection> &sources);
     bool archiveStopping() const;
+    // The user cancelled the archive: at the window, or in a question of
+    // this run's (which the worker keeps to itself).
+    bool archiveCancelled() const;
     void reportRepair(zentavo::TBlock &block, const TZipArchiver &zip);
     bool copyToDestinations(zentavo::TBlock &block);
     void copyAtPeriodEnd(zentavo::TBlock &block);
@@ -100,5 +103,6 @@ private:
     ArchiveFiles m_archive; // the job's archive, or all its volumes
     ArchiveTally m_tally;   // what became of the files the job's archiving met
     QString m_unanswered;   // the archiver's question that nobody answered
+    bool m_archiveCancelled = false;
     ProgressGate m_progressGate;
 };

@@ -2,6 +2,7 @@
 // destinations of the day.
 #include "engine/RunEngine.h"
 
+#include "engine/ArchiveOptions.h"
 #include "engine/MaskedFiles.h"
 #include "engine/RunRequests.h"
 #include "engine/RunView.h"
@@ -25,12 +26,6 @@
 using namespace zentavo;
 
 namespace {
-
-constexpr std::array compressionLevels{clNone, clFastest, clNormal, clMax};
-// The preset volume sizes in the order of the settings dialog's list.
-constexpr std::array presetVolumeSizes{vsAutoDetect, vs1_44MB, vs100MB, vs250MB, vs200MB,
-                                       vs600MB,      vs650MB,  vs700MB, vs4700MB};
-static_assert(presetVolumeSizes.size() == VolumeItems - 1, "every volume item but None has its size");
 
 // True when a file or folder matches the source (a path or a mask).
 bool sourceExists(const QString &source)
@@ -129,40 +124,7 @@ void TRunEngine::prepareExclusions(const TBlock &block, const QString &baseDir, 
 
 void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
 {
-    zip.Options.SearchAttr = m_settings.CheckBoxEmptyFolders ? 0x28BF : 0x28AF;
-    zip.Options.Recurse = m_settings.CheckBoxRecurse;
-    zip.Options.StorePath = !m_settings.CheckBoxInfoPath ? spNoPath
-        : m_settings.RadioButtonRPath                    ? spRelativePath
-        : m_settings.CheckBoxWithDrive                   ? spFullPathWithDrive
-                                                         : spFullPath;
-    zip.Options.OEMFileNames = m_settings.RadioButtonOEM;
-    zip.Options.OverwriteMode = omIfNewer;
-    zip.Options.FlushBuffers = true;
-    zip.FileName = archiveName;
-    zip.Zip64Mode = zmAuto;
-
-    const int volume = m_settings.ComboBoxVol;
-    if (volume == 0 || volume < -int(presetVolumeSizes.size())) {
-        zip.SetSpanningMode(smNone);
-    } else {
-        zip.SetSpanningMode(smSplitting);
-        zip.SpanningOptions.AdvancedNaming = false;
-        zip.SpanningOptions.FirstVolumeSize = 0;
-        if (volume > 0) {
-            zip.SpanningOptions.VolumeSize = vsCustom;
-            zip.SpanningOptions.SetCustomVolumeSize(qint64(volume) * 1024);
-        } else {
-            zip.SpanningOptions.VolumeSize = presetVolumeSizes.at(std::size_t(-volume - 1));
-        }
-    }
-    zip.SetCompressionLevel(compressionLevels.at(std::size_t(std::clamp(m_settings.ComboBoxComp, 0, 3))));
-    zip.RepairDirectoryOnOpen = true;
-    zip.SFXStub
-        = m_settings.CheckBoxSFX ? QDir(m_settings.ProgramFolder).filePath(QStringLiteral("SFXStub.exe")) : QString();
-    zip.TempDir = m_tempFolder;
-    zip.LockWaitMs = int(m_settings.ArchiveLockWait.count());
-    // A new archive every run replaces the old one only once it is whole.
-    zip.CreateAnew = m_settings.RadioButtonArcNew;
+    ApplyArchiveOptions(zip, m_settings, archiveName, m_tempFolder);
 
     // The archiver's events run on this thread, inside its calls. Only what
     // changes on the screen is sent to the window.
@@ -204,7 +166,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
     };
     zip.OnProcessFileFailure = [this](TZABaseArchiver &, const QString &fileName, TZAProcessOperation, int,
                                       int errorCode, const QString &errorMessage, TZAAction &action) {
-        if (m_requests.ArchiveCancel() || !m_unanswered.isEmpty()) {
+        if (archiveCancelled() || !m_unanswered.isEmpty()) {
             action = fxaAbort;
             return;
         }
@@ -216,7 +178,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
         }
     };
     zip.OnDiskFull = [this](TZABaseArchiver &, int, const QString &, bool &cancel) {
-        cancel = m_requests.ArchiveCancel() || !m_unanswered.isEmpty();
+        cancel = archiveCancelled() || !m_unanswered.isEmpty();
         if (cancel)
             return;
         platform::MessageRequest request{QCoreApplication::applicationName(),
@@ -233,7 +195,7 @@ void TRunEngine::setUpArchiver(TZipArchiver &zip, const QString &archiveName)
             m_unanswered = sInsertNextDisk;
             cancel = true;
         } else if (answer == platform::PromptButton::Cancel) {
-            m_requests.cancelArchive();
+            m_archiveCancelled = true;
             cancel = true;
         }
     };
@@ -273,9 +235,14 @@ bool TRunEngine::reportFileFailure(const QString &fileName, int errorCode, const
     return unread;
 }
 
+bool TRunEngine::archiveCancelled() const
+{
+    return m_archiveCancelled || m_requests.ArchiveCancel();
+}
+
 bool TRunEngine::archiveStopping() const
 {
-    return m_requests.ArchiveCancel() || !m_unanswered.isEmpty() || m_requests.stopRequested();
+    return archiveCancelled() || !m_unanswered.isEmpty() || m_requests.stopRequested();
 }
 
 // A rebuilt directory is worth a line: the archive was damaged, and files
@@ -351,7 +318,7 @@ bool TRunEngine::archive(TBlock &block, TZipArchiver &zip, const QList<SourceSel
             AddRep(sRes.at(StatusOk));
         }
     } else {
-        addTimed(m_requests.ArchiveCancel() ? sUserCanceled : sArchiveError + QStringLiteral(" (") + failure + u')');
+        addTimed(archiveCancelled() ? sUserCanceled : sArchiveError + QStringLiteral(" (") + failure + u')');
         raise(block, StatusFatal);
         try {
             zip.ResetUpdate();

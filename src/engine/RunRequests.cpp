@@ -9,18 +9,8 @@ bool RunRequests::stopRequested() const
 
 bool RunRequests::beginRun()
 {
-    m_runBusy = false;
-    if (!m_autoRun && !m_runRequested)
+    if (m_terminated)
         return false;
-    m_copyStop = false;
-    m_archiveCancel = false;
-    m_runBusy = true;
-    m_runEndHandled = false;
+    emit started();
     return true;
-}
-
-void RunRequests::endRun()
-{
-    m_runBusy = false;
-    emit ended();
 }

@@ -7,9 +7,9 @@
 #include <mutex>
 
 // What the run's worker sees of its run: the requests it obeys at its test
-// points, whether anybody is there to answer, and where it marks the run's
-// start and end. Only the run's owner (RunState) changes the requests; the
-// worker never sees how the window asks for them.
+// points and whether anybody is there to answer. The worker only reads
+// them; its run's start and end it reports as the signals started() and
+// ended(), which the run's owner (RunState) applies on its own thread.
 class RunRequests : public QObject {
     Q_OBJECT
 
@@ -22,30 +22,26 @@ public:
     // The automatic run: nobody may be at the window to answer a question.
     bool AutoRun() const { return m_autoRun; }
 
-    // The user cancelled the archive from a question of the worker's.
-    void cancelArchive() { m_archiveCancel = true; }
-
     // What a started program or a file command polls while it waits.
     const std::atomic<bool> *terminatedFlag() const { return &m_terminated; }
     const std::atomic<bool> *copyStopFlag() const { return &m_copyStop; }
 
-    // The worker's first step: True, and the run is under way, when a run
-    // was asked for (automatic or by the user); False, and it ends at once.
+    // The worker's first step: False, and it ends at once, when its run was
+    // stopped before it began; else the run is under way (started()).
     bool beginRun();
-    // The worker's last step: the run is over and waits to be finished.
-    void endRun();
+    // The worker's last step, after the run's last report line (ended()).
+    void endRun() { emit ended(); }
 
 signals:
-    // From the worker's thread, after the run's last report line.
+    // From the worker's thread.
+    void started();
     void ended();
 
 protected:
     RunRequests() = default;
 
-    std::atomic<bool> m_autoRun{false};      // started to run at once, with the end-of-run actions
-    std::atomic<bool> m_runRequested{false}; // the user asked for a run
-    std::atomic<bool> m_runBusy{false};      // a run is under way
-    std::atomic<bool> m_runEndHandled{true}; // the last run has been finished
+    // Written only by RunState, on its own thread.
+    std::atomic<bool> m_autoRun{false}; // started to run at once, with the end-of-run actions
     std::atomic<bool> m_archiveCancel{false};
     std::atomic<bool> m_terminated{false};
     std::atomic<bool> m_copyStop{false};

@@ -49,23 +49,15 @@ RunSession::~RunSession()
     m_runs.reset();
 }
 
-bool RunSession::CanStart() const
-{
-    return !m_runs->State().finishing() && !m_runs->WorkerRunning() && !m_runs->State().RunBusy();
-}
-
 void RunSession::CancelAutoRun()
 {
-    RunState &state = m_runs->State();
-    if (state.AutoRun())
+    if (m_runs->State().AutoRun())
         m_exitStatus = std::max(m_exitStatus, ExitNotStarted);
-    state.dropAutoRun();
+    m_runs->DropAutoRun();
 }
 
 bool RunSession::Start(zentavo::TBlocks jobs, RunSettings settings, const QString &jobFileName)
 {
-    if (m_runs->State().finishing())
-        return false;
     const bool started
         = m_runs->StartRun(std::move(jobs), std::move(settings), RunContext{jobFileName, m_runTime, m_startNotices});
     if (started)
@@ -73,14 +65,12 @@ bool RunSession::Start(zentavo::TBlocks jobs, RunSettings settings, const QStrin
     return started;
 }
 
-bool RunSession::TakeEndedRun()
+void RunSession::TakeEndedRun()
 {
-    if (!m_runs->TakeEndedRun())
-        return false;
+    m_runs->TakeEndedRun();
     m_result = m_runs->OverallResult();
     if (m_result != zentavo::StatusOk)
         m_exitStatus = std::max(m_exitStatus, ExitJobFailed);
-    return true;
 }
 
 void RunSession::FinishRun(const ReportMailSettings &mail)
@@ -91,12 +81,9 @@ void RunSession::FinishRun(const ReportMailSettings &mail)
     run.overallResult = m_result;
     run.settings = m_runs->Settings();
     run.autoRun = m_runs->State().AutoRun();
-    // No second run may start while the report is printed and mailed: the
-    // run stays finishing until then.
-    m_runs->State().beginFinishing();
     EndSteps steps(*this, mail);
     FinishAutomaticRun(run, steps);
-    m_runs->State().finished();
+    m_runs->Finished();
 }
 
 void RunSession::addReportLine(const QString &line)

@@ -54,8 +54,6 @@ public:
     void RequestRun() { m_runTime = platform::now(); }
     const QDateTime &RunTime() const { return m_runTime; }
 
-    // False while a run is under way or the last one is still being finished.
-    bool CanStart() const;
     // The program's exit status: 0 when every run so far ended "Ok!", 1 when
     // a job failed, 2 when an automatic run could not start.
     static constexpr int ExitJobFailed = 1;
@@ -64,18 +62,19 @@ public:
     // The automatic run is given up before it started (its job file could
     // not be read): the program ends as one whose run did not start.
     void CancelAutoRun();
-    // Starts a run over copies of the jobs and settings, from the moment it
-    // was asked for, with the start notices; the notices go with the first
-    // run that starts.
+    // Starts the run asked for over copies of the jobs and settings, from
+    // the moment it was asked for, with the start notices; the notices go
+    // with the first run that starts. False unless a run is asked for.
     bool Start(zentavo::TBlocks jobs, RunSettings settings, const QString &jobFileName);
 
-    // True once for a run that has ended; Result() is its outcome from then.
-    bool TakeEndedRun();
+    // The run is over (its state's runOver()); Result() is its outcome from then.
+    void TakeEndedRun();
     // The highest job status of the last run that ended (0 ok, 1 error, 2 fatal).
     int Result() const { return m_result; }
     // Finishes the ended run; after an automatic run that closes the
     // program it prints, mails (with the mail settings given), powers off and
-    // closes, as the run's settings say.
+    // closes, as the run's settings say. The run stays finishing, and no
+    // other may start, until then.
     void FinishRun(const ReportMailSettings &mail);
     // A report mail waiting for its server ends now, with its report lines.
     void AbortMail() { m_smtp.AbortSession(); }

@@ -1,24 +1,43 @@
 #include "RunState.h"
 
-RunState::Phase RunState::phase() const
+RunState::RunState()
 {
-    if (m_runBusy)
-        return Phase::Running;
-    if (!m_runEndHandled || m_endTaken)
-        return Phase::Finishing;
-    if (m_autoRun || m_runRequested)
-        return Phase::Requested;
-    return Phase::Idle;
+    connect(this, &RunRequests::started, this, &RunState::applyStarted, Qt::QueuedConnection);
+    connect(this, &RunRequests::ended, this, &RunState::applyEnded, Qt::QueuedConnection);
+}
+
+bool RunState::underWay() const
+{
+    return m_phase == Phase::Requested || m_phase == Phase::Running || m_phase == Phase::Stopping;
+}
+
+void RunState::enter(Phase phase)
+{
+    m_phase = phase;
+    if (phase == Phase::Finishing)
+        emit runOver();
+}
+
+bool RunState::request()
+{
+    if (m_phase != Phase::Idle)
+        return false;
+    enter(Phase::Requested);
+    return true;
 }
 
 void RunState::withdraw()
 {
     m_autoRun = false;
-    m_runRequested = false;
+    if (m_phase == Phase::Requested)
+        enter(Phase::Idle);
 }
 
 void RunState::prepareWorker()
 {
+    m_began = false;
+    m_archiveCancel = false;
+    m_copyStop = false;
     const std::lock_guard lock(m_holdMutex);
     m_terminated = false;
 }
@@ -40,6 +59,7 @@ void RunState::release()
 
 void RunState::stop(bool stopCopy)
 {
+    m_autoRun = false;
     m_archiveCancel = true;
     if (stopCopy)
         m_copyStop = true;
@@ -49,20 +69,31 @@ void RunState::stop(bool stopCopy)
         m_held = false;
     }
     m_holdChanged.notify_all();
+    if (m_phase == Phase::Requested || m_phase == Phase::Running)
+        enter(Phase::Stopping);
 }
 
-bool RunState::takeEnded()
+void RunState::brokeOff()
 {
-    if (m_runBusy || m_runEndHandled)
-        return false;
-    m_runEndHandled = true;
-    m_endTaken = true;
-    return true;
+    if (m_phase == Phase::Stopping)
+        enter(m_began ? Phase::Finishing : Phase::Idle);
 }
 
 void RunState::finished()
 {
-    m_endTaken = false;
-    m_finishing = false;
-    m_runRequested = false;
+    if (m_phase == Phase::Finishing)
+        enter(Phase::Idle);
+}
+
+void RunState::applyStarted()
+{
+    m_began = true;
+    if (m_phase == Phase::Requested)
+        enter(Phase::Running);
+}
+
+void RunState::applyEnded()
+{
+    if (m_phase == Phase::Running || m_phase == Phase::Stopping)
+        enter(Phase::Finishing);
 }

@@ -2,62 +2,68 @@
 
 #include "engine/RunRequests.h"
 
-// The one owner of the run's state. The window asks it for a run, holds and
-// stops it and takes the ended run; the worker sees only its RunRequests.
-// Nothing else writes the flags.
+// The one owner of the run's state: its phase and the requests its worker
+// obeys. Only the run's control (TRunControl) calls the methods that change
+// it, on the GUI thread; the worker's started() and ended() reach it as
+// queued events, applied on the same thread.
 //
-// idle -> requested (the user asked, or an automatic run was armed)
-//      -> running (the worker began) -> finishing (the worker ended, or the
-//      window broke the run off; the window takes the ended run and prints
-//      and mails its report) -> idle (the run is finished).
-// A request withdrawn before the worker began goes back to idle.
+//   Idle -> Requested   request(): the user asked, or the automatic run
+//   Requested -> Idle   withdraw(): the start dialog was cancelled
+//   Requested -> Running            the worker began (started())
+//   Requested, Running -> Stopping  stop()
+//   Running -> Finishing            the worker ended (ended())
+//   Stopping -> Finishing           the worker ended, or returned at a test
+//                                   point after it began (brokeOff())
+//   Stopping -> Idle                the worker returned before it began
+//                                   (brokeOff())
+//   Finishing -> Idle   finished(): the report was printed and mailed
+// Each entry into Finishing emits runOver() once.
 class RunState final : public RunRequests {
     Q_OBJECT
 
 public:
-    enum class Phase { Idle, Requested, Running, Finishing };
+    enum class Phase { Idle, Requested, Running, Stopping, Finishing };
 
-    RunState() = default;
+    RunState();
 
-    Phase phase() const;
-    bool RunRequested() const { return m_runRequested; }
-    bool RunBusy() const { return m_runBusy; }
-    bool RunEndHandled() const { return m_runEndHandled; }
+    Phase phase() const { return m_phase; }
+    // A run is asked for or under way: it may be stopped, and nothing may
+    // replace the jobs it reads.
+    bool underWay() const;
+    // The worker has begun the run being stopped.
+    bool began() const { return m_began; }
 
-    // The start of the program decides whether its run is automatic.
+    // The start of the program decides whether its runs are automatic.
     void armAutoRun(bool autoRun) { m_autoRun = autoRun; }
-    // The user asked for a run.
-    void request() { m_runRequested = true; }
-    // Nobody asks for a run any more: the start dialog was cancelled, the
-    // job file could not be read, or the run was broken off or finished.
-    void withdraw();
     // The automatic run is off (the user took over); a request stays.
     void dropAutoRun() { m_autoRun = false; }
 
+    // False unless idle.
+    bool request();
+    // Nobody asks for the run any more: back to idle, not automatic.
+    void withdraw();
     // A new worker is about to start: what stopped the last run is forgotten.
     void prepareWorker();
     // The worker makes no progress between hold and release.
     void hold();
     void release();
     // The worker ends at its next test point; the archiver stops, and with
-    // stopCopy a file command or started program under way too.
+    // stopCopy a file command or started program under way too. The run is
+    // no longer automatic.
     void stop(bool stopCopy);
-    // The window ended a run that the worker, stopped at a test point, left
-    // under way.
-    void brokeOff() { m_runBusy = false; }
-
-    // True once for a run that has ended and was not taken yet.
-    bool takeEnded();
-    // The taken run's report is printed and mailed: no run may start until
-    // finished().
-    void beginFinishing() { m_finishing = true; }
-    bool finishing() const { return m_finishing; }
-    // The ended run has been finished: the state is idle.
+    // The stopped worker has returned; whatever it left is finished now.
+    void brokeOff();
+    // The ended run has been finished.
     void finished();
 
+signals:
+    void runOver();
+
 private:
-    // Only on the window's thread: the ended run was taken and is not
-    // finished yet; its report is being printed and mailed.
-    bool m_endTaken = false;
-    bool m_finishing = false;
+    void applyStarted();
+    void applyEnded();
+    void enter(Phase phase);
+
+    Phase m_phase = Phase::Idle;
+    bool m_began = false;
 };

@@ -134,11 +134,6 @@ bool TMailPart::HasHeaderField(const QString &name) const
     return FieldIndex(name) >= 0;
 }
 
-bool TMailPart::HasHeaderParam(const QString &name, const QString &param) const
-{
-    return !GetHeaderParam(name, param).isEmpty();
-}
-
 QString TMailPart::GetContentType() const
 {
     return GetHeaderField(contentType).toLower();

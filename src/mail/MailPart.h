@@ -42,7 +42,6 @@ public:
     QString ParentBoundary; // boundary of the container, without quotes
 
     TMailMessage *Message() const { return m_message; }
-    TMailPart *Parent() const { return m_parent; }
     const TMailPartList &SubParts() const { return m_subParts; }
 
     // index -1 appends
@@ -60,7 +59,6 @@ public:
     QString GetHeaderField(const QString &name) const;
     QString GetHeaderParam(const QString &name, const QString &param) const;
     bool HasHeaderField(const QString &name) const;
-    bool HasHeaderParam(const QString &name, const QString &param) const;
     QString GetContentType() const;
     QString GetBoundary() const;
 

@@ -236,8 +236,9 @@ const QString ReleaseName = QStringLiteral("Release");
 
 void loadSpecial(RegistryKey &key, Special special, const QString &name, const StoredValue &value, TVorrinControls &c,
                  TVorrinCopies &copies, const VorrinLoadContext &context);
-void saveSpecial(RegistryKey &key, Special special, const QString &name, const TVorrinControls &c,
-                 TVorrinCopies &copies);
+// Key: a RegistryKey, or anything else that takes what a save writes.
+template <typename Key>
+void saveSpecial(Key &key, Special special, const QString &name, const TVorrinControls &c, TVorrinCopies &copies);
 
 void loadValue(RegistryKey &key, const StoredValue &value, TVorrinControls &c, TVorrinCopies &copies,
                const VorrinLoadContext &context)
@@ -260,7 +261,8 @@ void loadValue(RegistryKey &key, const StoredValue &value, TVorrinControls &c, T
     }
 }
 
-void saveValue(RegistryKey &key, const StoredValue &value, const TVorrinControls &c, TVorrinCopies &copies)
+template <typename Key>
+void saveValue(Key &key, const StoredValue &value, const TVorrinControls &c, TVorrinCopies &copies)
 {
     const QString name = QLatin1String(value.name);
     if (const Special *special = std::get_if<Special>(&value.field)) {
@@ -364,8 +366,9 @@ void loadSpecial(RegistryKey &key, Special special, const QString &name, const S
     }
 }
 
-void saveSpecial(RegistryKey &key, Special special, const QString &name, const TVorrinControls &c,
-                 TVorrinCopies &copies)
+// Key: a RegistryKey, or anything else that takes what a save writes.
+template <typename Key>
+void saveSpecial(Key &key, Special special, const QString &name, const TVorrinControls &c, TVorrinCopies &copies)
 {
     switch (special) {
     case Special::TempDir: key.writeString(name, c.EditTemp); break;
@@ -445,6 +448,41 @@ bool saveKey(const QString &path, const std::array<StoredValue, N> &values, cons
     for (const StoredValue &value : values)
         saveValue(*key, value, c, copies);
     if (key->flush())
+        return true;
+    error = key->errorString();
+    return false;
+}
+
+// What one stored value's save writes, to compare two saves by.
+struct WrittenValue {
+    QVariant value;
+    void writeInteger(const QString &, qint32 integer) { value = integer; }
+    void writeString(const QString &, const QString &text) { value = text; }
+};
+
+QVariant written(const StoredValue &value, const VorrinSettings &settings)
+{
+    WrittenValue out;
+    TVorrinCopies copies = settings.Copies;
+    saveValue(out, value, settings.Controls, copies);
+    return out.value;
+}
+
+template <std::size_t N>
+bool saveChangedValues(const QString &path, const std::array<StoredValue, N> &values, const VorrinSettings &opened,
+                       VorrinSettings &edited, QString &error)
+{
+    std::unique_ptr<RegistryKey> key;
+    for (const StoredValue &value : values) {
+        if (written(value, opened) == written(value, edited))
+            continue;
+        if (!key)
+            key = RegistryKey::open(path, RegistryKey::Mode::OpenOrCreate, &error);
+        if (!key)
+            return false;
+        saveValue(*key, value, edited.Controls, edited.Copies);
+    }
+    if (!key || key->flush())
         return true;
     error = key->errorString();
     return false;
@@ -618,6 +656,17 @@ bool SaveVorrinSettings(VorrinSettings &settings, QString *error)
         return false;
     settings.Copies = copies;
     return true;
+}
+
+bool SaveVorrinChanges(const VorrinSettings &opened, VorrinSettings &edited, QString *error)
+{
+    QString why;
+    bool saved = saveChangedValues(MainKeyPath(), MainValues, opened, edited, why);
+    saved = saveChangedValues(ScheduleKeyPath(), ScheduleValues, opened, edited, why) && saved;
+    saved = saveChangedValues(MailKeyPath(), MailValues, opened, edited, why) && saved;
+    if (error)
+        *error = why;
+    return saved;
 }
 
 std::optional<QString> SettingsDamageNotice()

@@ -94,6 +94,12 @@ bool SaveVorrinSettings(const TVorrinControls &controls, TVorrinCopies &copies, 
 // Validate first.
 bool SaveVorrinSettings(VorrinSettings &settings, QString *error = nullptr);
 
+// Writes only the values in which edited differs from opened, the settings
+// its editor started from, so that what another program saved meanwhile
+// stays; False when the store could not be written, with the reason in
+// error. Validate first. Read the store again for the settings as saved.
+bool SaveVorrinChanges(const VorrinSettings &opened, VorrinSettings &edited, QString *error = nullptr);
+
 // What to tell the user once when the settings file is damaged (its name
 // and first bad line; the load then gave every value its default, and saves
 // fail rather than write over the file) or holds values of the wrong type

@@ -3,8 +3,6 @@
 #include "platform/Paths.h"
 #include "shared/LanguageFile.h"
 
-#include <QCoreApplication>
-
 namespace zentavo {
 
 QString sVorrinHeader;
@@ -283,14 +281,6 @@ constexpr LanguageText Table[] = {
 // The texts hold their built-in texts from the start, also in a program that
 // never loads a language file.
 [[maybe_unused]] const bool builtInTextsSet = (RestoreBuiltInTexts(), true);
-
-// Runs when the application object is made, before any form exists.
-void LoadTextsAtStartUp()
-{
-    LoadLanguageTexts(LanguageFilePath());
-}
-
-Q_COREAPP_STARTUP_FUNCTION(LoadTextsAtStartUp)
 
 } // namespace
 

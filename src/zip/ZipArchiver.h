@@ -92,7 +92,6 @@ public:
     virtual void UpdateCompressionMethod();
 
     QString CurrentVersion() const;
-    void SetCurrentVersion(const QString &) {}
 
     TZASpanningMode SpanningMode() const { return m_spanningMode; }
     // Raises while an archive is open.

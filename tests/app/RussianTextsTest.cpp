@@ -113,6 +113,8 @@ protected:
         QDir().mkpath(dir.filePath(QStringLiteral("run")));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("run"))));
         platform::setPrompter(std::make_unique<ScriptedPrompter>());
+        // As the programs' mains load it, from beside the program.
+        LoadLanguageTexts(LanguageFilePath());
         QStringList faults;
         entries = readEntries(testfiles::readBytes(LanguageFilePath()), faults);
         ASSERT_FALSE(entries.empty()) << qPrintable(LanguageFilePath());
@@ -130,7 +132,7 @@ protected:
     void makeEveryWindow()
     {
         auto main = std::make_unique<TFormZentavo>(
-            VorrinSettings{}, ZentavoSettings{}, [](const VorrinSettings &) { return VorrinSettings{}; },
+            MainProgram::Start{}, [](const VorrinSettings &) { return VorrinSettings{}; },
             QStringLiteral("The Zentavo"));
         new TFormPause(main.get(), main->windowTitle()); // owned by the main window
         windows.push_back(std::move(main));
@@ -191,7 +193,7 @@ protected:
     std::vector<std::unique_ptr<QWidget>> windows;
 };
 
-TEST_F(RussianTextsTest, EveryTextKeyIsKnownFitsItsCapacityAndIsLoadedAtStart)
+TEST_F(RussianTextsTest, EveryTextKeyIsKnownFitsItsCapacityAndIsLoaded)
 {
     std::map<QString, const LanguageText *> known;
     for (const LanguageText &text : LanguageTexts())
@@ -211,7 +213,7 @@ TEST_F(RussianTextsTest, EveryTextKeyIsKnownFitsItsCapacityAndIsLoadedAtStart)
             continue;
         }
         EXPECT_LE(entry.value.size(), it->second->capacity) << qPrintable(entry.key) << ": " << qPrintable(entry.value);
-        // The start-up load of this program read the file beside it.
+        // The file beside this program was read.
         EXPECT_EQ(*it->second->text, entry.value) << qPrintable(entry.key);
     }
     EXPECT_GT(texts, 0);

@@ -33,7 +33,7 @@ protected:
                                     QStringLiteral("D=") + dir.filePath(QStringLiteral("src")), QStringLiteral("C=")}));
         ASSERT_TRUE(ReadFDat(jobFile, jobs));
         settings.EditTemp = dir.filePath(QStringLiteral("temp"));
-        control.State().request();
+        ASSERT_TRUE(control.Request());
     }
 
     QTemporaryDir dir;
@@ -47,22 +47,29 @@ protected:
 
 TEST_F(RunControlTest, HeldRunRefusesASecondStartAndBreaksWithItsLines)
 {
-    control.State().hold();
+    control.Hold();
     ASSERT_TRUE(control.StartRun(jobs, settings));
-    ASSERT_TRUE(testapp::waitUntil([this] { return control.Busy(); }, 10000));
+    ASSERT_TRUE(testapp::waitUntil([this] { return control.Phase() == RunState::Phase::Running; }, 10000));
     EXPECT_FALSE(control.StartRun(jobs, settings));
 
     control.Break(true);
-    EXPECT_FALSE(control.Busy());
-    EXPECT_FALSE(control.State().RunRequested());
+    EXPECT_EQ(control.Phase(), RunState::Phase::Finishing);
     ASSERT_GE(view.lines.size(), 4);
     EXPECT_TRUE(view.lines.at(view.lines.size() - 4).endsWith(sUserBroke));
     EXPECT_EQ(view.lines.at(view.lines.size() - 3), report::Separator);
     EXPECT_EQ(view.lines.last(), QString());
     EXPECT_EQ(control.OverallResult(), StatusFatal);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Job.zip"))));
-    EXPECT_TRUE(control.TakeEndedRun());
-    EXPECT_FALSE(control.TakeEndedRun());
+    control.Finished();
+    EXPECT_EQ(control.Phase(), RunState::Phase::Idle);
+}
+
+TEST_F(RunControlTest, AStopBeforeTheWorkerBeganLeavesNoReport)
+{
+    control.Break(true);
+    EXPECT_EQ(control.Phase(), RunState::Phase::Idle);
+    EXPECT_TRUE(view.lines.isEmpty());
+    EXPECT_FALSE(control.StartRun(jobs, settings)) << "nothing is asked for any more";
 }
 
 TEST_F(RunControlTest, BreakAfterTheRunHasEndedLeavesItsReportAlone)
@@ -73,6 +80,7 @@ TEST_F(RunControlTest, BreakAfterTheRunHasEndedLeavesItsReportAlone)
     ASSERT_TRUE(finished.contains(QStringLiteral("Job - ") + sRes[0]));
 
     control.Break(true);
+    EXPECT_EQ(control.Phase(), RunState::Phase::Finishing);
     EXPECT_EQ(view.lines, finished);
     EXPECT_EQ(control.OverallResult(), StatusOk);
     EXPECT_EQ(control.EnabledStatuses(), std::vector<quint8>{StatusOk});

@@ -281,12 +281,11 @@ QString timed(const QString &text)
 
 } // namespace
 
-TEST_F(RunEngineTest, WithoutARunRequestNothingHappens)
+TEST_F(RunEngineTest, ARunStoppedBeforeItBeganDoesNothing)
 {
-    flags.withdraw();
+    flags.stop(true);
     run({QStringLiteral(">"), QStringLiteral("Job"), path(QStringLiteral("a")), QStringLiteral("D=/x")});
     EXPECT_TRUE(view.lines.isEmpty());
-    EXPECT_FALSE(flags.RunBusy());
     EXPECT_EQ(view.ends, 0);
 }
 
@@ -379,7 +378,6 @@ TEST_F(RunEngineTest, FullRunReportsEveryStepInOrder)
                                QString()};
     EXPECT_EQ(view.untimedLines(), expected);
     EXPECT_EQ(engine->OverallResult(), 2);
-    EXPECT_FALSE(flags.RunBusy());
     EXPECT_EQ(view.ends, 1);
 
     // The archive, its copy of the day and the commands' work are real.

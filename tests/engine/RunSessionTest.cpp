@@ -54,10 +54,11 @@ protected:
     // Runs the jobs to their end, as the window's Run command does.
     void runToTheEnd(bool autoRun = false)
     {
-        session.Runs().State().armAutoRun(autoRun);
-        session.Runs().State().request();
+        session.Runs().ArmAutoRun(autoRun);
+        ASSERT_TRUE(session.Runs().Request());
         ASSERT_TRUE(session.Start(jobs, settings, dir.filePath(QStringLiteral("Jobs.dat"))));
-        ASSERT_TRUE(testapp::waitUntil([this] { return session.TakeEndedRun(); }, 30000));
+        ASSERT_TRUE(testapp::waitUntil([this] { return session.Runs().Phase() == RunState::Phase::Finishing; }, 30000));
+        session.TakeEndedRun();
     }
 
     QTemporaryDir dir;
@@ -76,12 +77,13 @@ TEST_F(RunSessionTest, KeepsTheReportItShowsAndTheRunsResult)
     EXPECT_EQ(session.ReportLines(), display.lines);
     EXPECT_TRUE(session.ReportLines().contains(QStringLiteral("Job - ") + sRes[0]));
     EXPECT_EQ(session.Result(), StatusOk);
-    EXPECT_FALSE(session.TakeEndedRun());
+    session.FinishRun({});
 
     jobs[0].Sources = {dir.filePath(QStringLiteral("missing"))};
     session.ClearReport();
     const qsizetype shownBefore = display.lines.size();
     runToTheEnd();
+    session.FinishRun({});
     EXPECT_EQ(session.ReportLines(), display.lines.mid(shownBefore))
         << "the second run's report holds its own lines only";
     EXPECT_NE(session.Result(), StatusOk);
@@ -92,6 +94,7 @@ TEST_F(RunSessionTest, StartNoticesOpenTheNextRunOnly)
     session.AddStartNotice(QStringLiteral("The settings file is damaged"));
     runToTheEnd();
     EXPECT_TRUE(session.ReportLines().contains(QStringLiteral("The settings file is damaged")));
+    session.FinishRun({});
 
     session.ClearReport();
     runToTheEnd();
@@ -136,12 +139,11 @@ TEST_F(RunSessionTest, NoRunStartsWhileTheLastOneIsBeingFinished)
     settings.CheckBoxAClose = true;
     settings.CheckBoxAPrint = true;
     runToTheEnd(true);
-    EXPECT_TRUE(session.CanStart());
     bool couldStart = true;
-    window.whilePrinting = [&] { couldStart = session.CanStart() || session.Start(jobs, settings, QString()); };
+    window.whilePrinting = [&] { couldStart = session.Runs().Request() || session.Start(jobs, settings, QString()); };
     session.FinishRun({});
     EXPECT_FALSE(couldStart);
-    EXPECT_TRUE(session.CanStart());
+    EXPECT_EQ(session.Runs().Phase(), RunState::Phase::Idle);
 }
 
 TEST_F(RunSessionTest, TheRunStartsFromTheMomentItWasAskedFor)

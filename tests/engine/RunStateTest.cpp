@@ -1,5 +1,9 @@
 #include "engine/RunState.h"
 
+#include "TestApplication.h"
+
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,82 +14,110 @@ namespace {
 
 using Phase = RunState::Phase;
 
+// The worker's reports, as they reach the state: queued, and applied when
+// the state's thread handles its events.
+void deliver(RunState &state)
+{
+    QCoreApplication::sendPostedEvents(&state, QEvent::MetaCall);
+}
+
 struct Step {
     const char *what;
     std::function<void(RunState &)> act;
     Phase after;
 };
 
-void walk(const std::vector<Step> &steps)
-{
-    RunState state;
-    EXPECT_EQ(state.phase(), Phase::Idle);
-    for (const Step &step : steps) {
-        step.act(state);
-        EXPECT_EQ(state.phase(), step.after) << step.what;
-    }
-}
-
-const Step request{"request", [](RunState &s) { s.request(); }, Phase::Requested};
-const Step begin{"worker begins", [](RunState &s) { EXPECT_TRUE(s.beginRun()); }, Phase::Running};
-const Step end{"worker ends", [](RunState &s) { s.endRun(); }, Phase::Finishing};
-const Step take{"window takes the end", [](RunState &s) { EXPECT_TRUE(s.takeEnded()); }, Phase::Finishing};
-const Step finish{"window finishes",
+const Step request{"request", [](RunState &s) { EXPECT_TRUE(s.request()); }, Phase::Requested};
+const Step begins{"worker begins",
                   [](RunState &s) {
-                      s.beginFinishing();
-                      s.finished();
+                      EXPECT_TRUE(s.beginRun());
+                      deliver(s);
                   },
-                  Phase::Idle};
+                  Phase::Running};
+const Step ends{"worker ends",
+                [](RunState &s) {
+                    s.endRun();
+                    deliver(s);
+                },
+                Phase::Finishing};
+const Step finish{"finished", [](RunState &s) { s.finished(); }, Phase::Idle};
+const Step stop{"stop", [](RunState &s) { s.stop(true); }, Phase::Stopping};
 
 } // namespace
 
-TEST(RunState, PhasesFollowTheRunFromRequestToFinish)
+TEST(RunState, ThePhaseTableFromRequestToFinish)
 {
+    testapp::application();
     const std::vector<std::vector<Step>> paths{
-        {request, begin, end, take, finish},
-        {{"arm an automatic run", [](RunState &s) { s.armAutoRun(true); }, Phase::Requested},
-         begin,
-         end,
-         take,
-         {"finish keeps an automatic run armed", [](RunState &s) { s.finished(); }, Phase::Requested}},
+        {request, begins, ends, finish},
         {request,
-         {"start dialog cancelled", [](RunState &s) { s.withdraw(); }, Phase::Idle},
-         {"a worker with nothing asked does not begin", [](RunState &s) { EXPECT_FALSE(s.beginRun()); }, Phase::Idle}},
+         {"a second request is refused", [](RunState &s) { EXPECT_FALSE(s.request()); }, Phase::Requested},
+         {"start dialog cancelled", [](RunState &s) { s.withdraw(); }, Phase::Idle}},
+        // A stop before the worker began: it does not begin, and leaves nothing to finish.
         {request,
-         begin,
-         {"window breaks the run off",
-          [](RunState &s) {
-              s.stop(true);
-              s.withdraw();
-              s.brokeOff();
-          },
-          Phase::Finishing},
-         take,
+         stop,
+         {"the worker does not begin", [](RunState &s) { EXPECT_FALSE(s.beginRun()); }, Phase::Stopping},
+         {"the worker returned", [](RunState &s) { s.brokeOff(); }, Phase::Idle}},
+        // A stop whose worker began before it heard of it: its report is finished.
+        {request,
+         {"worker begins, not delivered yet", [](RunState &s) { EXPECT_TRUE(s.beginRun()); }, Phase::Requested},
+         stop,
+         {"the start is delivered late", [](RunState &s) { deliver(s); }, Phase::Stopping},
+         {"the worker returned at a test point", [](RunState &s) { s.brokeOff(); }, Phase::Finishing},
          finish},
+        // A stop that came after the worker's last test point: the run ended by itself.
         {request,
-         begin,
-         end,
-         take,
-         {"a second take finds nothing", [](RunState &s) { EXPECT_FALSE(s.takeEnded()); }, Phase::Finishing},
-         {"finishing refuses a start",
-          [](RunState &s) {
-              s.beginFinishing();
-              EXPECT_TRUE(s.finishing());
-          },
-          Phase::Finishing},
-         finish},
+         begins,
+         stop,
+         ends,
+         {"nothing left to break off", [](RunState &s) { s.brokeOff(); }, Phase::Finishing},
+         {"a stop while finishing changes nothing", [](RunState &s) { s.stop(true); }, Phase::Finishing},
+         {"no request while finishing", [](RunState &s) { EXPECT_FALSE(s.request()); }, Phase::Finishing},
+         finish,
+         request},
     };
     for (std::size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "path " << i);
-        walk(paths[i]);
+        RunState state;
+        int over = 0;
+        QObject::connect(&state, &RunState::runOver, [&over] { ++over; });
+        int entries = 0;
+        for (const Step &step : paths[i]) {
+            const Phase before = state.phase();
+            step.act(state);
+            EXPECT_EQ(state.phase(), step.after) << step.what;
+            entries += before != Phase::Finishing && step.after == Phase::Finishing;
+        }
+        EXPECT_EQ(over, entries) << "runOver once per entry into Finishing";
     }
+}
+
+TEST(RunState, AStopEndsTheAutomaticRunAndANewWorkerForgetsIt)
+{
+    testapp::application();
+    RunState state;
+    state.armAutoRun(true);
+    ASSERT_TRUE(state.request());
+    state.stop(true);
+    EXPECT_FALSE(state.AutoRun());
+    EXPECT_TRUE(state.ArchiveCancel());
+    EXPECT_TRUE(*state.copyStopFlag());
+    state.brokeOff();
+
+    ASSERT_TRUE(state.request());
+    state.prepareWorker();
+    EXPECT_TRUE(state.beginRun());
+    EXPECT_FALSE(state.stopRequested());
+    EXPECT_FALSE(state.ArchiveCancel());
+    EXPECT_FALSE(*state.copyStopFlag());
 }
 
 TEST(RunState, AHeldWorkerWaitsUntilReleasedOrStopped)
 {
+    testapp::application();
     for (const bool stopInstead : {false, true}) {
         RunState state;
-        state.request();
+        ASSERT_TRUE(state.request());
         ASSERT_TRUE(state.beginRun());
         state.hold();
         auto testPoint = std::async(std::launch::async, [&state] { return state.stopRequested(); });
@@ -99,18 +131,4 @@ TEST(RunState, AHeldWorkerWaitsUntilReleasedOrStopped)
         EXPECT_EQ(state.ArchiveCancel(), stopInstead);
         EXPECT_FALSE(*state.copyStopFlag());
     }
-}
-
-TEST(RunState, ANewWorkerForgetsWhatStoppedTheLastRun)
-{
-    RunState state;
-    state.request();
-    ASSERT_TRUE(state.beginRun());
-    state.stop(true);
-    state.brokeOff();
-    state.prepareWorker();
-    ASSERT_TRUE(state.beginRun());
-    EXPECT_FALSE(state.stopRequested());
-    EXPECT_FALSE(state.ArchiveCancel());
-    EXPECT_FALSE(*state.copyStopFlag());
 }

@@ -18,8 +18,6 @@ TEST(ZipSurface, DefaultsOfBothArchivers)
     EXPECT_TRUE(zip.StandardSignatures());
     EXPECT_TRUE(zip.RepairDirectoryOnOpen);
     EXPECT_EQ(zip.CurrentVersion(), QStringLiteral("2.76 "));
-    zip.SetCurrentVersion(QStringLiteral("9.99"));
-    EXPECT_EQ(zip.CurrentVersion(), QStringLiteral("2.76 "));
     EXPECT_TRUE(zip.Options.Recurse);
     EXPECT_EQ(zip.Options.StorePath, spRelativePath);
     EXPECT_EQ(zip.Options.OverwriteMode, omAlways);

@@ -1,22 +1,14 @@
 #include "FZentavo.h"
 
 #include "engine/ComponentsAbout.h"
-#include "engine/JobFileReader.h"
-#include "engine/widgets/QueuedRunView.h"
 #include "engine/widgets/ZetuPause.h"
 #include "help/HelpRouter.h"
 #include "help/widgets/ProgramHelp.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 #include "platform/VersionBlock.h"
-#include "platform/WindowMessages.h"
-#include "platform/widgets/DialogRunner.h"
 #include "platform/widgets/WebPage.h"
-#include "report/ReportFile.h"
-#include "report/ReportLines.h"
-#include "report/ReportText.h"
 #include "report/widgets/JobDescriptionPrinter.h"
 #include "report/widgets/ReportLineDelegate.h"
 #include "report/widgets/ReportLineHint.h"
@@ -32,9 +24,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,24 +34,17 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <cstdio>
 
 namespace zentavo {
 
 namespace {
 
-// How long a message of an automatic run waits for somebody to answer it.
-constexpr int UnattendedMessageMs = 60000;
-
-platform::PromptButton showMessage(const QString &title, const QString &text, platform::PromptIcon icon,
-                                   platform::PromptButtons buttons = platform::PromptButton::Ok)
+void showMessage(const QString &title, const QString &text, platform::PromptIcon icon)
 {
-    return platform::prompter().message({title, text, icon, buttons, {}});
+    platform::prompter().message({title, text, icon, platform::PromptButton::Ok, {}});
 }
 
 QString elapsedText(const QDateTime &since)
@@ -72,42 +54,18 @@ QString elapsedText(const QDateTime &since)
 
 } // namespace
 
-// What the end of an automatic run does through the window.
-class TFormZentavo::EndActions final : public RunEndWindow {
-public:
-    explicit EndActions(TFormZentavo &form) : m_form(form) {}
-    bool printReport(const QStringList &lines) override
-    {
-        m_form.FormRep().setWindowTitle(sReport);
-        m_form.FormRep().SetLines(lines);
-        return m_form.FormRep().BitBtnPrnClick(TFormRep::PrintSender::Timer);
-    }
-    void closeWindow() override { m_form.close(); }
-
-private:
-    TFormZentavo &m_form;
-};
-
-TFormZentavo::TFormZentavo(VorrinSettings stored, ZentavoSettings settings, SettingsLoader loadSettings,
-                           const QString &productTitle, StartRequest start)
-    : m_stored(std::move(stored))
-    , m_settings(std::move(settings))
-    , m_loadSettings(std::move(loadSettings))
-    , m_productTitle(productTitle)
-    , m_start(std::move(start))
-    , m_endActions(std::make_unique<EndActions>(*this))
-    , m_session(std::make_unique<RunSession>(
-          *this, *m_endActions, m_productTitle,
-          [this](RunView &session) { return std::make_unique<QueuedRunView>(*this, session); }))
-    , m_jobPrinter(std::make_unique<QPrinter>())
+TFormZentavo::TFormZentavo(MainProgram::Start start, MainProgram::SettingsLoader loadSettings,
+                           const QString &productTitle)
+    : m_jobPrinter(std::make_unique<QPrinter>())
 {
     FormCreate();
+    m_program = std::make_unique<MainProgram>(*this, std::move(start), std::move(loadSettings), productTitle);
 }
 
 TFormZentavo::~TFormZentavo()
 {
     // The worker writes to this window: it ends before the window's parts go.
-    m_session.reset();
+    m_program.reset();
 }
 
 void TFormZentavo::FormCreate()
@@ -127,13 +85,12 @@ void TFormZentavo::FormCreate()
     // QMainWindow lays out its parts itself: its size is fixed on the whole.
     forms::singleBorder(this);
 
+    // The clock shows the elapsed time; the end of a run comes from the
+    // program itself.
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(1000);
     connect(Timer, &QTimer::timeout, this, &TFormZentavo::TimerTimer);
-    // The end is finished as soon as the worker tells it, after the run's
-    // last report line; the clock's tick catches a run that was broken off.
-    connect(&Runs().State(), &RunState::ended, this, &TFormZentavo::TimerTimer, Qt::QueuedConnection);
     Timer->start();
 }
 
@@ -276,19 +233,18 @@ void TFormZentavo::createControls()
 void TFormZentavo::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // Only the first showing: a window shown again after a run must not
-    // offer the automatic run's start dialog once more.
-    if (!m_shown) {
-        m_shown = true;
+    // Only the first showing: start-up calls the handler once more itself.
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
         FormShow();
     }
 }
 
 void TFormZentavo::FormShow()
 {
-    if (ReportLines().isEmpty())
+    if (ListBoxRep->count() == 0)
         RPrint->setEnabled(false);
-    if (m_start.HelpAsked)
+    if (m_program && m_program->Request().HelpAsked)
         help::ShowHelpTopic(QStringLiteral("CommandLine"));
     const platform::VersionBlock version = platform::VersionBlock::ofRunningProgram();
     QString versionText;
@@ -297,58 +253,18 @@ void TFormZentavo::FormShow()
             + version.fileVersion() + u']';
     }
     StatusPanel[2]->setText(versionText);
-    if (!m_messages) {
-        m_messages = std::make_unique<platform::MessageWindow>();
-        // Without the caption (another main program shows it) the window
-        // simply gets no messages.
-        m_messages->setCaption(CaptionZentavo);
-        connect(m_messages.get(), &platform::MessageWindow::messageReceived, this,
-                [this](const QString &name, quint64 wParam) {
-                    if (name == MsgUpdateVorrin)
-                        UpdateVorrin(wParam);
-                });
-    }
-    if (Runs().State().AutoRun()) {
-        m_session->RequestRun();
-        if (!ChooseJobs(this, windowTitle(), m_document.jobs, m_settings, m_session->RunTime())) {
-            Runs().State().withdraw();
-            close();
-        }
-    }
 }
 
 void TFormZentavo::TimerTimer()
 {
-    if (Runs().State().RunBusy())
+    const RunState::Phase phase = m_program->Phase();
+    if (phase == RunState::Phase::Running || phase == RunState::Phase::Stopping)
         showElapsed();
-    if (!m_session->TakeEndedRun())
-        return;
-    showElapsed();
-    unsetCursor();
-    setCommandsEnabled(true);
-    GaugeFile->setValue(0);
-    Gauge->setValue(0);
-    showResult(m_session->Result());
-    // The archive progress in the title is over: the printing and mailing
-    // after the run must not show the last job as still under way.
-    setWindowTitle(CaptionZentavo);
-    m_session->FinishRun(m_settings.Mail);
-    if (m_pendingJobFile) {
-        OpenJobFile(*std::exchange(m_pendingJobFile, std::nullopt), false);
-    }
 }
 
 void TFormZentavo::showElapsed()
 {
-    StatusPanel[0]->setText(elapsedText(m_session->RunTime()));
-}
-
-void TFormZentavo::showResult(int result)
-{
-    BitBtnCancel->setText(sButClose);
-    const QStyle::StandardPixmap glyphs[3]
-        = {QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical};
-    BitBtnCancel->setIcon(style()->standardIcon(glyphs[std::clamp(result, 0, 2)]));
+    StatusPanel[0]->setText(elapsedText(m_program->Session().RunTime()));
 }
 
 void TFormZentavo::setCommandsEnabled(bool enabled)
@@ -358,184 +274,58 @@ void TFormZentavo::setCommandsEnabled(bool enabled)
     for (QAction *menu : menuBar()->actions())
         menu->setEnabled(enabled);
     // Without a job file there is nothing to run or print.
-    FRun->setEnabled(enabled && m_jobFileRead);
-    FPrint->setEnabled(enabled && m_jobFileRead);
+    FRun->setEnabled(enabled && m_program->JobFileLoaded());
+    FPrint->setEnabled(enabled && m_program->JobFileLoaded());
 }
 
 void TFormZentavo::BitBtnCancelClick()
 {
-    if (!Runs().Busy()) {
-        close();
-        return;
-    }
-    const bool stopped = confirmBreak(true, [this] {
-        LabelFiles->setText(sResizeReport);
-        repaint();
-    });
-    if (stopped)
-        LabelFiles->clear();
-}
-
-bool TFormZentavo::FormCloseQuery()
-{
-    return !Runs().Busy() || confirmBreak(false);
-}
-
-bool TFormZentavo::confirmBreak(bool stopCopy, const std::function<void()> &afterClose)
-{
-    // The run makes no progress while the question waits for an answer.
-    Runs().State().hold();
-    const platform::PromptButton answer = showMessage(m_productTitle, sQuestionBreak, platform::PromptIcon::Question,
-                                                      platform::PromptButton::Yes | platform::PromptButton::No);
-    if (answer != platform::PromptButton::Yes) {
-        Runs().State().release();
-        return false;
-    }
-    BitBtnCancel->setText(sButBreaking);
-    Runs().Break(stopCopy, afterClose);
-    return true;
+    m_program->BreakOrClose();
 }
 
 void TFormZentavo::closeEvent(QCloseEvent *event)
 {
-    if (m_waitingForEditor || !FormCloseQuery()) {
+    if (!m_program->MayClose()) {
         event->ignore();
         return;
     }
-    FormClose();
-    event->accept();
-}
-
-void TFormZentavo::FormClose()
-{
-    // A report mail still waiting for its server ends now, with its report
-    // lines, rather than outliving the window.
-    m_session->AbortMail();
-    m_messages.reset();
-    if (platform::findWindow(CaptionTrayVorrin))
-        platform::postMessage(CaptionTrayVorrin, MsgRunZentavo, 0);
+    m_program->Closed();
     m_formRep->close();
+    event->accept();
 }
 
 void TFormZentavo::TBFRunClick()
 {
-    if (!m_jobFileRead)
-        return;
-    if (!m_session->CanStart())
-        return;
-    StatusPanel[0]->clear();
-    m_session->ClearReport();
-    ListBoxRep->clear();
-    Runs().State().request();
-    m_session->RequestRun();
-    if (ChooseJobs(this, windowTitle(), m_document.jobs, m_settings, m_session->RunTime()))
-        StartWorker();
-    else
-        Runs().State().withdraw();
-}
-
-void TFormZentavo::StartWorker()
-{
-    m_session->Start(m_document.jobs, m_settings.Run, m_document.path);
-}
-
-bool TFormZentavo::OpenJobFile(const QString &path, bool cancelAutoRun, const QString &errorTitle)
-{
-    m_document.path = path;
-    return ReadJobFile(cancelAutoRun, errorTitle);
-}
-
-bool TFormZentavo::ReadJobFile(bool cancelAutoRun, const QString &errorTitle)
-{
-    const JobFileRead read = ReadJobs(m_document.path, m_document.jobs);
-    m_jobFileRead = read != JobFileRead::NotOpened;
-    m_formRep->SetJobFileName(m_document.path);
-    LabelNameFile->setText(m_jobFileRead ? m_document.path : sNotLoad);
-    StatusPanel[1]->setText(QString::number(m_document.jobs.size()));
-    FRun->setEnabled(m_jobFileRead);
-    FPrint->setEnabled(m_jobFileRead);
-    if (read == JobFileRead::Read || m_document.path.isEmpty())
-        return read == JobFileRead::Read;
-
-    platform::MessageRequest request{errorTitle.isEmpty() ? windowTitle() : errorTitle,
-                                     sReadError + u' ' + m_document.path,
-                                     platform::PromptIcon::Error,
-                                     platform::PromptButton::Ok,
-                                     {}};
-    const bool unattended = cancelAutoRun && Runs().State().AutoRun();
-    if (unattended) {
-        // Nobody may be there to read it: the box closes by itself, and a
-        // run that was to close the program afterwards ends it, failed.
-        // Where no box can be seen, the prompter itself writes the text to
-        // standard error.
-        if (platform::prompter().canBeSeen())
-            std::fprintf(stderr, "%s\n", qUtf8Printable(request.text));
-        request.timeoutMs = UnattendedMessageMs;
-    }
-    platform::prompter().message(request);
-    if (cancelAutoRun) {
-        m_session->CancelAutoRun();
-        m_loadFailedUnattended = unattended && m_settings.Run.CheckBoxAClose;
-    }
-    return false;
+    m_program->Run();
 }
 
 void TFormZentavo::TBFOpenClick()
 {
+    const QString current = m_program->Document().path;
     platform::FileRequest request;
-    request.folder = m_document.path.isEmpty() ? platform::programFolder() : platform::folderPart(m_document.path);
+    request.folder = current.isEmpty() ? platform::programFolder() : platform::folderPart(current);
     request.filter = JobFileFilter();
     request.defaultSuffix = QStringLiteral("dat");
     const std::optional<QString> chosen = platform::prompter().fileName(request);
-    if (!chosen)
-        return;
-    OpenJobFile(*chosen, false, sRes.at(1));
+    if (chosen)
+        m_program->OpenJobFile(*chosen, sRes.at(1));
 }
 
 void TFormZentavo::TBFEditClick()
 {
-    // The job file goes over as one argument of its own: a path may hold
-    // double quotes and blanks that no command line would keep intact.
-    platform::ProgramRequest request;
-    request.program = platform::siblingProgram(QStringLiteral("Pelvaro"));
-    request.arguments = QStringList{m_document.path};
-    // The wait has no limit; meanwhile the window is repainted, and a click
-    // or key meant for it is dropped by the disabled window instead of
-    // acting on the old jobs once the editor is gone.
-    request.wait = true;
-    request.processEvents = true;
-    m_waitingForEditor = true;
-    setEnabled(false);
-    const platform::ProgramRun run = platform::programStarter().start(request, {});
-    setEnabled(true);
-    m_waitingForEditor = false;
-    if (run == platform::ProgramRun::NotStarted)
-        showMessage(windowTitle(), sRunVorrinError + u'\n' + sEditorHeader, platform::PromptIcon::Error);
-    ReadJobFile(true);
+    m_program->EditJobFile();
 }
 
 void TFormZentavo::TBFPrintClick()
 {
     // The description shows the file as it is now, not as it was last read.
-    if (ReadJobFile(false))
-        PrintJob(*m_jobPrinter, m_document.path, m_document.jobs);
+    if (m_program->RereadJobFile())
+        PrintJob(*m_jobPrinter, m_program->Document().path, m_program->Document().jobs);
 }
 
 void TFormZentavo::TBRLoadClick()
 {
-    const QString path = platform::fileInFolder(m_settings.Run.ButtonRepDir, ReportFile::FileName);
-    const std::optional<QStringList> lines = report::ReadReportText(path);
-    if (!lines) {
-        showMessage(windowTitle(), sReadError + u' ' + path, platform::PromptIcon::Error);
-        return;
-    }
-    m_session->LoadReport(*lines);
-    ListBoxRep->clear();
-    ListBoxRep->addItems(*lines);
-    ReportMenu->setEnabled(true);
-    RPrint->setEnabled(true);
-    if (ListBoxRep->count() > 0)
-        ListBoxRep->setCurrentRow(ListBoxRep->count() - 1);
+    m_program->LoadReport();
 }
 
 void TFormZentavo::RPrintClick()
@@ -547,8 +337,11 @@ void TFormZentavo::RPrintClick()
 
 void TFormZentavo::OptionsMenuClick()
 {
-    TFormVorrin dialog(m_stored, this);
-    connect(&dialog, &TFormVorrin::settingsSaved, this, &TFormZentavo::takeSettings);
+    const VorrinSettings opened = m_program->StoredSettings();
+    TFormVorrin dialog(opened, this);
+    dialog.setSaver([this, opened](VorrinSettings &edited, QString *why) {
+        return m_program->SaveSettingsDialog(opened, edited, why);
+    });
     dialog.PageControl->setCurrentIndex(1);
     OpenSettingsDialog(dialog, SettingsProgram::Zentavo);
 }
@@ -560,7 +353,7 @@ void TFormZentavo::HDocClick()
 
 void TFormZentavo::HUpdateClick()
 {
-    platform::OpenProductWebPage(m_productTitle);
+    platform::OpenProductWebPage(m_program->ProductTitle());
 }
 
 void TFormZentavo::HAboutClick()
@@ -577,30 +370,79 @@ void TFormZentavo::HAboutClick()
     showMessage(title, text, platform::PromptIcon::Information);
 }
 
-void TFormZentavo::ReloadSettings()
+void TFormZentavo::showJobFile(const QString &path, bool read, int jobCount)
 {
-    if (m_loadSettings)
-        takeSettings(m_loadSettings(m_stored));
+    m_formRep->SetJobFileName(path);
+    LabelNameFile->setText(read ? path : sNotLoad);
+    StatusPanel[1]->setText(QString::number(jobCount));
+    FRun->setEnabled(read);
+    FPrint->setEnabled(read);
 }
 
-void TFormZentavo::takeSettings(const VorrinSettings &stored)
+bool TFormZentavo::chooseJobs(TBlocks &jobs, const ZentavoSettings &settings, const QDateTime &requestedAt)
 {
-    m_stored = stored;
-    m_settings = zentavoSettingsFrom(m_stored, platform::programFolder());
+    return ChooseJobs(this, windowTitle(), jobs, settings, requestedAt);
 }
 
-void TFormZentavo::UpdateVorrin(quint64 wParam)
+void TFormZentavo::clearReport()
 {
-    ReloadSettings();
-    if (wParam != 1)
-        return;
-    // The run under way keeps its own jobs and job file; the window's
-    // follow after it.
-    if (Runs().WorkerRunning() || Runs().State().RunBusy()) {
-        m_pendingJobFile = m_settings.EditFJob;
-        return;
+    StatusPanel[0]->clear();
+    ListBoxRep->clear();
+}
+
+void TFormZentavo::showReport(const QStringList &lines)
+{
+    ListBoxRep->clear();
+    ListBoxRep->addItems(lines);
+    ReportMenu->setEnabled(true);
+    RPrint->setEnabled(true);
+    if (ListBoxRep->count() > 0)
+        ListBoxRep->setCurrentRow(ListBoxRep->count() - 1);
+}
+
+void TFormZentavo::showBreaking(bool trimming)
+{
+    BitBtnCancel->setText(sButBreaking);
+    if (trimming) {
+        LabelFiles->setText(sResizeReport);
+        repaint();
+    } else {
+        LabelFiles->clear();
     }
-    OpenJobFile(m_settings.EditFJob, false);
+}
+
+void TFormZentavo::showRunEnded(int result)
+{
+    showElapsed();
+    unsetCursor();
+    setCommandsEnabled(true);
+    GaugeFile->setValue(0);
+    Gauge->setValue(0);
+    BitBtnCancel->setText(sButClose);
+    const QStyle::StandardPixmap glyphs[3]
+        = {QStyle::SP_DialogApplyButton, QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical};
+    BitBtnCancel->setIcon(style()->standardIcon(glyphs[std::clamp(result, 0, 2)]));
+    // The archive progress in the title is over: the printing and mailing
+    // after the run must not show the last job as still under way.
+    setWindowTitle(CaptionZentavo);
+}
+
+void TFormZentavo::showEditorRunning(bool running)
+{
+    // The window is painted but drops a click or key meant for it.
+    setEnabled(!running);
+}
+
+bool TFormZentavo::printReport(const QStringList &lines)
+{
+    m_formRep->setWindowTitle(sReport);
+    m_formRep->SetLines(lines);
+    return m_formRep->BitBtnPrnClick(TFormRep::PrintSender::Timer);
+}
+
+void TFormZentavo::closeWindow()
+{
+    close();
 }
 
 void TFormZentavo::addReportLine(const QString &line)

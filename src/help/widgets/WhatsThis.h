@@ -61,7 +61,6 @@ public:
 
     // The checkable action (menu item and tool button) that toggles the mode;
     // it gets the shortcut Shift+F1. Throws EHelpError while activated.
-    QAction *WTAction() const { return m_wtAction; }
     void SetWTAction(QAction *action);
 
     // Throw EHelpError when not activated.

@@ -168,7 +168,7 @@ bool TFormVorrin::SaveSettings()
     }
     VorrinSettings edited{input, m_settings.Copies};
     QString why;
-    if (!SaveVorrinSettings(edited, &why)) {
+    if (!(m_saver ? m_saver(edited, &why) : SaveVorrinSettings(edited, &why))) {
         platform::prompter().message({windowTitle(),
                                       sWriteError + u'\n' + platform::registryFileName() + u'\n' + why,
                                       platform::PromptIcon::Error,

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -48,6 +49,12 @@ public:
     // input was refused (with a message) or the store could not be written.
     // Hands the saved settings back and tells the other programs.
     bool SaveSettings();
+    // How a save reaches the store: by default every value is written. A
+    // program that may take in another program's save while this dialog is
+    // open writes only what its user changed. False, with why, when the
+    // store could not be written; edited becomes the settings as saved.
+    using Saver = std::function<bool(VorrinSettings &edited, QString *why)>;
+    void setSaver(Saver saver) { m_saver = std::move(saver); }
 
     // The copy as last shown or saved, with the folders picked since; the
     // other unsaved edits are in controls().
@@ -222,6 +229,7 @@ private:
     void BitBtnTestClick();
 
     VorrinLoadContext m_context;
+    Saver m_saver;
     VorrinSettings m_settings;
 };
 

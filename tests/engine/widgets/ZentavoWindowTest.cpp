@@ -258,7 +258,7 @@ TEST_F(ZentavoWindowTest, AFileThatCannotBeReadIsNotLoadedAndCannotBeRun)
     EXPECT_EQ(prompts->messages[0].text, sReadError + u' ' + jobFile);
     form->TBFRunClick();
     QApplication::processEvents();
-    EXPECT_FALSE(form->Runs().HasWorker()) << "a file that was not read must not end in a green Ok";
+    EXPECT_EQ(form->Program().Phase(), RunState::Phase::Idle) << "a file that was not read must not end in a green Ok";
 }
 
 // A file that is read but holds no job shows its count of 0 and keeps its
@@ -316,7 +316,7 @@ TEST_F(ZentavoWindowTest, AnAutomaticRunOfAFileWithoutJobsEndsFailedByItself)
     prompts->buttons = {PromptButton::None};
     start({QStringLiteral("/run"), QStringLiteral("/close"), path(QStringLiteral("Missing.dat"))});
     EXPECT_EQ(form, nullptr);
-    EXPECT_EQ(exitCode, TFormZentavo::ExitNotStarted);
+    EXPECT_EQ(exitCode, MainProgram::ExitNotStarted);
     ASSERT_EQ(prompts->messages.size(), 1u);
     EXPECT_GT(prompts->messages[0].timeoutMs, 0) << "nobody may be there to answer";
     EXPECT_FALSE(QFile::exists(archive()));
@@ -353,7 +353,7 @@ TEST_F(ZentavoWindowTest, UnknownSwitchShowsTheUsageAndTouchesNothing)
     prompts->buttons = {PromptButton::Ok};
     start({QStringLiteral("/run"), QStringLiteral("/nonsense"), jobFile});
     EXPECT_EQ(form, nullptr);
-    EXPECT_EQ(exitCode, TFormZentavo::ExitNotStarted);
+    EXPECT_EQ(exitCode, MainProgram::ExitNotStarted);
     ASSERT_EQ(prompts->messages.size(), 1u);
     EXPECT_TRUE(prompts->messages[0].text.startsWith(sKey1Error + QStringLiteral(" NONSENSE")));
     EXPECT_TRUE(QDir(path(QStringLiteral("report"))).isEmpty());
@@ -375,7 +375,7 @@ TEST_F(ZentavoWindowTest, HelpThatNobodyCanSeeEndsAtOnceWithoutABox)
     prompts->buttons = {PromptButton::Ok};
     start({QStringLiteral("--help")});
     EXPECT_EQ(form, nullptr);
-    EXPECT_EQ(exitCode, TFormZentavo::ExitNotStarted);
+    EXPECT_EQ(exitCode, MainProgram::ExitNotStarted);
     ASSERT_EQ(prompts->messages.size(), 1u);
     EXPECT_EQ(prompts->messages[0].text, UsageText(QStringLiteral("--HELP")));
 
@@ -407,50 +407,27 @@ TEST_F(ZentavoWindowTest, ADamagedSettingsFileIsToldOnceInTheWindowOrInTheReport
     EXPECT_EQ(report.count(QStringLiteral("line 2: broken")), 1) << qPrintable(report);
 }
 
-TEST_F(ZentavoWindowTest, AReloadDuringARunLeavesTheRunInItsOwnJobFolder)
-{
-    // Two job files, each beside its own "x.txt"; the run of the first copies
-    // "x.txt" after a pause in which the default job file becomes the second.
-    const auto jobFile = [this](const QString &folder) {
-        QDir().mkpath(path(folder));
-        testfiles::writeBytes(path(folder + QStringLiteral("/x.txt")), folder.toUtf8());
-        const QString name = path(folder + QStringLiteral("/Jobs.dat"));
-        testfiles::writeBytes(
-            name,
-            testfiles::cp1251Lines(
-                {QStringLiteral("header"), QStringLiteral(">"), QStringLiteral("Job"), archive(),
-                 QStringLiteral("D=") + path(QStringLiteral("src")), QStringLiteral("C="),
-                 QStringLiteral("CMD1=/bin/sleep 1="),
-                 QStringLiteral("CMD1=CCPY \"x.txt\" TO \"%1\"=").arg(path(QStringLiteral("out/")))}));
-        return name;
-    };
-    const QString first = jobFile(QStringLiteral("first"));
-    const QString second = jobFile(QStringLiteral("second"));
-    start({first});
-    ASSERT_NE(form, nullptr);
-    form->TBFRunClick();
-    ASSERT_TRUE(waitUntil([this] { return form->ReportLines().contains(QStringLiteral("/bin/sleep 1")); }, 30000));
-    settings.Controls.EditFJob = second;
-    form->UpdateVorrin(1);
-    EXPECT_EQ(form->Document().path, first) << "the window keeps its job file until the run ends";
-    ASSERT_TRUE(waitUntil(
-        [this] { return !form->Runs().WorkerRunning() && form->Document().path == settings.Controls.EditFJob; },
-        30000));
-
-    EXPECT_EQ(testfiles::readBytes(path(QStringLiteral("out/x.txt"))), QByteArray("first"));
-}
-
-// The settings dialog shows the window's own settings (the store here holds
-// none), and a save reaches the window at once; Cancel changes nothing. A
-// settings-changed message from another program reads the store again.
-TEST_F(ZentavoWindowTest, SettingsDialogEditsTheWindowsSettingsAndAMessageReloadsThem)
+// The settings dialog shows the program's settings, and a save reaches the
+// program at once; Cancel changes nothing. The save writes only what its
+// user changed: a default job file another program set while the dialog was
+// open stays. A settings-changed message reads the store again.
+TEST_F(ZentavoWindowTest, SettingsDialogSavesWhatItsUserChangedAndAMessageReloads)
 {
     platform::setRegistryFolder(path(QStringLiteral("config")));
     settings.Controls.EditFJob = writeJobFile();
-    start({});
+    ASSERT_TRUE(SaveVorrinSettings(settings));
+    const auto store
+        = [](const VorrinSettings &previous) { return LoadVorrinSettings(VorrinLoadContext::current(), previous); };
+    const auto saveElsewhere = [&](const std::function<void(VorrinSettings &)> &change) {
+        VorrinSettings other = store({});
+        change(other);
+        ASSERT_TRUE(SaveVorrinSettings(other));
+    };
+    form = StartZentavo({}, store, exitCode);
     ASSERT_NE(form, nullptr);
     QAction *options = form->findChild<QAction *>(QStringLiteral("OptionsMenu"));
     ASSERT_NE(options, nullptr);
+    const QString newDefault = path(QStringLiteral("New.dat"));
     ScriptedDialogs dialogs;
     const auto edit = [&](QPushButton *TFormVorrin::*button) {
         dialogs.expect(QStringLiteral("FormVorrin"), [&, button](QDialog &shown) {
@@ -460,6 +437,8 @@ TEST_F(ZentavoWindowTest, SettingsDialogEditsTheWindowsSettingsAndAMessageReload
             EXPECT_FALSE(dialog.CheckBoxAPower->isChecked()) << "the edit of the cancelled dialog came back";
             dialog.CheckBoxAClose->click();
             dialog.CheckBoxAPower->click();
+            if (button == &TFormVorrin::ButtonOk)
+                saveElsewhere([&](VorrinSettings &other) { other.Controls.EditFJob = newDefault; });
             (dialog.*button)->click();
             return dialog.result();
         });
@@ -467,17 +446,17 @@ TEST_F(ZentavoWindowTest, SettingsDialogEditsTheWindowsSettingsAndAMessageReload
     };
 
     edit(&TFormVorrin::ButtonCancel);
-    EXPECT_FALSE(form->Settings().Run.CheckBoxAPower);
+    EXPECT_FALSE(form->Program().Settings().Run.CheckBoxAPower);
     edit(&TFormVorrin::ButtonOk);
     ASSERT_TRUE(dialogs.allPlayed());
-    EXPECT_TRUE(form->Settings().Run.CheckBoxAPower);
-    EXPECT_TRUE(form->Settings().Run.CheckBoxAClose);
-    EXPECT_EQ(form->Settings().EditFJob, settings.Controls.EditFJob);
-    EXPECT_EQ(ReadDefaultDat(), settings.Controls.EditFJob);
+    EXPECT_TRUE(form->Program().Settings().Run.CheckBoxAPower);
+    EXPECT_TRUE(form->Program().Settings().Run.CheckBoxAClose);
+    EXPECT_EQ(ReadDefaultDat(), newDefault);
+    EXPECT_EQ(form->Program().Settings().EditFJob, newDefault);
 
-    settings.Controls.CheckBoxRep = false;
+    saveElsewhere([](VorrinSettings &other) { other.Controls.CheckBoxRep = false; });
     ASSERT_TRUE(platform::postMessage(CaptionZentavo, MsgUpdateVorrin, 0));
-    EXPECT_TRUE(waitUntil([this] { return !form->Settings().Run.CheckBoxRep; }));
+    EXPECT_TRUE(waitUntil([this] { return !form->Program().Settings().Run.CheckBoxRep; }));
 }
 
 TEST_F(ZentavoWindowTest, PrintCommandPrintsTheJobFileAsItIsNow)
@@ -509,16 +488,17 @@ TEST_F(ZentavoWindowTest, PrintCommandPrintsTheJobFileAsItIsNow)
     EXPECT_TRUE(prompts->messages.empty());
 }
 
-TEST_F(ZentavoWindowTest, StopDuringARunEndsTheReportWithTheBreakLines)
+// The exit button and a close reach the program's stop; its question and
+// its outcome show on the button and in the report file.
+TEST_F(ZentavoWindowTest, TheExitButtonStopsTheRunAfterItsQuestion)
 {
     start({writeJobFile(QStringLiteral("/bin/sleep 60"))});
     ASSERT_NE(form, nullptr);
-    EXPECT_FALSE(form->Runs().State().AutoRun());
     form->TBFRunClick();
     ASSERT_TRUE(waitUntil([this] { return form->ReportLines().contains(QStringLiteral("/bin/sleep 60")); }, 30000))
         << form->ReportLines().join(u'\n').toStdString();
-    const qsizetype linesSoFar = form->ReportLines().size();
     EXPECT_FALSE(form->FRun->isEnabled());
+    EXPECT_EQ(form->BitBtnCancel->text(), sButBreak);
 
     // Enter in the report list is no stop request.
     form->activateWindow();
@@ -528,51 +508,21 @@ TEST_F(ZentavoWindowTest, StopDuringARunEndsTheReportWithTheBreakLines)
     QApplication::processEvents();
     EXPECT_TRUE(prompts->messages.empty()) << "Enter in the list asked to stop the run";
 
-    // A second run is refused while this one is under way.
-    form->TBFRunClick();
-    QApplication::processEvents();
-    EXPECT_GE(form->ReportLines().size(), linesSoFar);
-
-    // A settings change reaches the window, not the run under way.
-    settings.Controls.CheckBoxRep = false;
-    settings.Controls.EditFJob = path(QStringLiteral("Other.dat"));
-    form->UpdateVorrin(1);
-    EXPECT_FALSE(form->Settings().Run.CheckBoxRep);
-    EXPECT_TRUE(form->Runs().Settings().CheckBoxRep);
-    EXPECT_EQ(form->Document().jobs.size(), 1u);
-
     // No keeps the run going.
-    prompts->buttons = {PromptButton::No};
-    form->BitBtnCancelClick();
-    EXPECT_TRUE(form->Runs().Busy());
+    prompts->buttons = {PromptButton::No, PromptButton::No};
+    form->BitBtnCancel->click();
     EXPECT_EQ(form->BitBtnCancel->text(), sButBreak);
-
-    prompts->buttons = {PromptButton::No};
     EXPECT_FALSE(form->close());
-    EXPECT_TRUE(form->Runs().Busy());
+    EXPECT_EQ(form->Program().Phase(), RunState::Phase::Running);
 
     prompts->buttons = {PromptButton::Yes};
-    form->BitBtnCancelClick();
-    EXPECT_FALSE(form->Runs().Busy());
-    QApplication::processEvents();
-    const QStringList lines = form->ReportLines();
-    ASSERT_GE(lines.size(), 4);
-    EXPECT_TRUE(lines.at(lines.size() - 4).endsWith(sUserBroke));
-    EXPECT_EQ(lines.at(lines.size() - 3), report::Separator);
-    EXPECT_TRUE(lines.at(lines.size() - 2).endsWith(sEndProcess));
-    EXPECT_EQ(lines.last(), QString());
-    EXPECT_FALSE(lines.contains(QStringLiteral("Job one - ") + sRes[0]));
+    form->BitBtnCancel->click();
+    ASSERT_TRUE(waitUntil([this] { return form->BitBtnCancel->text() == sButClose; }));
+    EXPECT_TRUE(form->FRun->isEnabled());
+    EXPECT_TRUE(form->ListBoxRep->item(form->ListBoxRep->count() - 4)->text().endsWith(sUserBroke));
     EXPECT_FALSE(QFile::exists(archive()));
     const QString report = QString::fromUtf8(testfiles::readBytes(reportFile()));
     EXPECT_TRUE(report.endsWith(sEndProcess + QStringLiteral("\r\n\r\n")));
-
-    prompts->buttons = {PromptButton::Ok}; // the job file named by the reload is missing
-    form->TimerTimer();
-    EXPECT_EQ(form->BitBtnCancel->text(), sButClose);
-    EXPECT_EQ(form->Runs().OverallResult(), 2);
-    // The job file named by the reload is read once the run has ended.
-    ASSERT_EQ(prompts->messages.size(), 4u);
-    EXPECT_EQ(prompts->messages[3].text, sReadError + u' ' + path(QStringLiteral("Other.dat")));
     EXPECT_TRUE(form->isVisible());
 }
 

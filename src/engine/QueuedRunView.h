@@ -6,15 +6,13 @@ class QObject;
 
 namespace zentavo {
 
-// The view the run's worker writes to: it carries each call to the GUI
-// thread, in the order the calls were made, and makes it there on the
-// window's own view. Calls still pending when the window goes are dropped
-// with it.
+// The view the run's worker writes to: it carries each call to the thread
+// of its owner, in the order the calls were made, and makes it there on the
+// view given. Calls still pending when the owner goes are dropped with it.
 class QueuedRunView final : public RunView {
 public:
-    // window is the view's QObject: its thread runs the calls, its lifetime
-    // bounds them.
-    QueuedRunView(QObject &window, RunView &view);
+    // owner's thread runs the calls, its lifetime bounds them.
+    QueuedRunView(QObject &owner, RunView &view);
 
     void addReportLine(const QString &line) override;
     void runStarting() override;
@@ -30,7 +28,7 @@ private:
     template <typename Call>
     void post(Call call);
 
-    QObject &m_window;
+    QObject &m_owner;
     RunView &m_view;
 };
 

@@ -5,14 +5,14 @@
 
 namespace zentavo {
 
-QueuedRunView::QueuedRunView(QObject &window, RunView &view) : m_window(window), m_view(view)
+QueuedRunView::QueuedRunView(QObject &owner, RunView &view) : m_owner(owner), m_view(view)
 {
 }
 
 template <typename Call>
 void QueuedRunView::post(Call call)
 {
-    QMetaObject::invokeMethod(&m_window, std::move(call), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&m_owner, std::move(call), Qt::QueuedConnection);
 }
 
 void QueuedRunView::addReportLine(const QString &line)
