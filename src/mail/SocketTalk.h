@@ -42,7 +42,7 @@ public:
     ~TSocketTalk() override;
 
     // Far above any reply a server gives (a line is at most 512 bytes).
-    static constexpr qsizetype MaxReplySize = 64 * 1024;
+    static constexpr qsizetype MaxReplySize = qsizetype{64} * 1024;
 
     int TimeOut = 60;          // seconds, for one wait
     qint64 SendPacketSize = 0; // chunk size of the next send; 0 sends in one piece
