@@ -54,9 +54,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file turned into a folder (and back) between updates.
-constexpr bool KindChangesInUpdates = false;
-
 enum class NameSetting { Relative, Full, FullWithDrive, NoPath };
 
 // The job a seed chooses, by its bits, so that a few seeds cover them all.
@@ -238,16 +235,17 @@ Tree withFolders(Tree tree)
 }
 
 // What an archive holds after an update: the entries of the run replace
-// those of the same name, and an entry of the other kind in their way.
+// those of the same name, and an entry of the other kind in their way: a
+// file named like a folder of the entry's path (a file that became a
+// folder, with or without folder entries), or what lay below a folder that
+// became a file.
 void updateArchive(Tree &archive, const Tree &saved)
 {
     for (const auto &[name, bytes] : saved) {
-        const bool folder = name.endsWith(u'/');
-        const QString own = folder ? name.chopped(1) : name;
-        if (folder)
-            archive.erase(own);
-        else
-            archive.erase(archive.lower_bound(own + u'/'), archive.lower_bound(own + u'0')); // '0' follows '/'
+        for (qsizetype slash = name.indexOf(u'/', 1); slash >= 0; slash = name.indexOf(u'/', slash + 1))
+            archive.erase(name.left(slash));
+        if (!name.endsWith(u'/'))
+            archive.erase(archive.lower_bound(name + u'/'), archive.lower_bound(name + u'0')); // '0' follows '/'
         archive[name] = bytes;
     }
 }
@@ -356,7 +354,7 @@ bool RoundTrip::runSeed(uint32_t seed)
     roundtrip::TreeMaker maker(seed);
     roundtrip::TreeShape shape;
     shape.folders = job.names != NameSetting::NoPath; // without paths, names of folders would meet
-    shape.kindChanges = shape.folders && (!job.update || KindChangesInUpdates);
+    shape.kindChanges = shape.folders;
 
     settings.CheckBoxInfoPath = job.names != NameSetting::NoPath;
     settings.RadioButtonRPath = job.names == NameSetting::Relative;
