@@ -108,6 +108,12 @@ struct PythonView {
         }
         return {};
     }
+    // The bytes of the entry of that name, as the reader extracted them.
+    QByteArray data(const char *name) const
+    {
+        return QByteArray::fromHex(
+            entry(QString::fromLatin1(name)).value(QStringLiteral("data")).toString().toLatin1());
+    }
 };
 
 inline PythonView readWithPython(const QString &archive, const QString &password = {}, int timeoutMs = 60000)

@@ -177,12 +177,8 @@ TEST_F(ZipWrite, IfNewerComparesDatesFrom2044OnUnsigned)
     const PythonView view = readWithPython(archive);
     if (!view.ran)
         GTEST_SKIP() << "python absent";
-    const auto data = [&view](const char *name) {
-        return QByteArray::fromHex(
-            view.entry(QString::fromLatin1(name)).value(QStringLiteral("data")).toString().toLatin1());
-    };
-    EXPECT_EQ(data("later.txt"), "2050");
-    EXPECT_EQ(data("earlier.txt"), "2050");
+    EXPECT_EQ(view.data("later.txt"), "2050");
+    EXPECT_EQ(view.data("earlier.txt"), "2050");
 }
 
 // A file dated after 2107 (a wrong clock, a copy from elsewhere) and then
@@ -204,12 +200,8 @@ TEST_F(ZipWrite, IfNewerTakesAFileEditedSinceTheArchiveWhateverItsEntrysDate)
     const PythonView view = readWithPython(archive);
     if (!view.ran)
         GTEST_SKIP() << "python absent";
-    const auto data = [&view](const char *name) {
-        return QByteArray::fromHex(
-            view.entry(QString::fromLatin1(name)).value(QStringLiteral("data")).toString().toLatin1());
-    };
-    EXPECT_EQ(data("edited.txt"), "after!");
-    EXPECT_EQ(data("ahead.txt"), "before");
+    EXPECT_EQ(view.data("edited.txt"), "after!");
+    EXPECT_EQ(view.data("ahead.txt"), "before");
 }
 
 // A file rewritten after the run read it, at the same size and within the
